@@ -1,0 +1,52 @@
+# Shared settings and helpers for every target of the project.
+
+add_compile_options(-Wall -Wextra -Wpedantic -Wno-gnu-zero-variadic-macro-arguments)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_compile_options(-Wno-pedantic)
+endif()
+
+if(LUMIN_SANITIZE)
+    add_compile_options(-fsanitize=${LUMIN_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    add_link_options(-fsanitize=${LUMIN_SANITIZE})
+endif()
+
+# A layer of the tree: one shared library made of every .cpp in the folder.
+# Shared, so that a host and the libraries it loads see one runtime.
+function(lumin_layer name)
+    cmake_parse_arguments(ARG "" "" "PUBLIC;PRIVATE" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    if(NOT sources)
+        # A layer not yet built out: headers only.
+        add_library(${name} INTERFACE)
+        target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR})
+        target_link_libraries(${name} INTERFACE ${ARG_PUBLIC})
+        return()
+    endif()
+    add_library(${name} SHARED ${sources})
+    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
+    # Lumin.dylib and the hosts must see the same runtime tables: never drop
+    # a layer that a dependent names only at run time.
+    target_link_options(${name} PRIVATE -Wl,--no-as-needed -Wl,-z,defs)
+endfunction()
+
+# The tests of one layer: one executable made of every *Test.cpp in the folder,
+# each test case run as its own process so that no runtime state leaks between them.
+function(lumin_layer_tests name)
+    cmake_parse_arguments(ARG "" "" "LIBS;DEPENDS" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    if(NOT sources)
+        return()
+    endif()
+    add_executable(${name} ${sources})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+    target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+    target_compile_definitions(${name} PRIVATE
+        LUMIN_CORPUS_DIR="${LUMIN_CORPUS_DIR}"
+        LUMIN_BINARY_DIR="${CMAKE_BINARY_DIR}")
+    if(ARG_DEPENDS)
+        add_dependencies(${name} ${ARG_DEPENDS})
+    endif()
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+        PROPERTIES TIMEOUT 120)
+endfunction()
