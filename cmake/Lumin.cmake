@@ -1,9 +1,6 @@
 # Shared settings and helpers for every target of the project.
 
-add_compile_options(-Wall -Wextra -Wpedantic -Wno-gnu-zero-variadic-macro-arguments)
-if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    add_compile_options(-Wno-pedantic)
-endif()
+add_compile_options(-Wall -Wextra)
 
 if(LUMIN_SANITIZE)
     add_compile_options(-fsanitize=${LUMIN_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
@@ -47,6 +44,6 @@ function(lumin_layer_tests name)
     if(ARG_DEPENDS)
         add_dependencies(${name} ${ARG_DEPENDS})
     endif()
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_PREFIX "${name}:"
         PROPERTIES TIMEOUT 120)
 endfunction()

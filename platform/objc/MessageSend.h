@@ -1,0 +1,79 @@
+#pragma once
+
+#include "platform/objc/Runtime.h"
+
+#include <string>
+#include <type_traits>
+#include <utility>
+
+namespace objc {
+
+[[noreturn]] void unrecognizedSelector(const NSObject* receiver, SEL selector);
+[[noreturn]] void signatureMismatch(const NSObject* receiver, SEL selector, const IMP& found,
+                                    const std::type_info& asked);
+
+template <class Signature>
+struct Send;
+
+template <class R, class... A>
+struct Send<R(A...)> {
+    template <class... Given>
+    static R to(const NSObject* receiver, SEL selector, Given&&... given) {
+        static_assert(sizeof...(Given) == sizeof...(A),
+                      "wrong number of arguments for the message");
+        if (!receiver || !receiver->isa()) {
+            // A message to nothing answers nothing: none, zero, false.
+            if constexpr (std::is_void_v<R>) {
+                return;
+            } else {
+                return R{};
+            }
+        }
+        auto self = const_cast<NSObject*>(receiver);
+        IMP imp = lookUpImp(self->isa(), selector);
+        if (!imp) {
+            unrecognizedSelector(self, selector);
+        }
+        auto function = imp.template as<R, A...>();
+        if (!function) {
+            signatureMismatch(self, selector, imp, typeid(R(*)(id, SEL, A...)));
+        }
+        return function(self, selector, static_cast<A>(std::forward<Given>(given))...);
+    }
+};
+
+// Sends a message: `send<void(UIColor*)>(view, sel<"setBackgroundColor:">(), colour)`.
+// The signature is the method's exact C++ type; a receiver whose method has
+// another is a programming error, reported loudly.
+template <class Signature, class... Given>
+decltype(auto) send(const NSObject* receiver, SEL selector, Given&&... given) {
+    return Send<Signature>::to(receiver, selector, std::forward<Given>(given)...);
+}
+
+// Sends only if the receiver answers the selector with that exact signature;
+// says whether it did. For callers that accept several method shapes.
+template <class R, class... A, class... Given>
+bool sendIfAnswered(const NSObject* receiver, SEL selector, Given&&... given) {
+    if (!receiver || !receiver->isa()) {
+        return false;
+    }
+    auto self = const_cast<NSObject*>(receiver);
+    auto function = lookUpImp(self->isa(), selector).template as<R, A...>();
+    if (!function) {
+        return false;
+    }
+    function(self, selector, static_cast<A>(std::forward<Given>(given))...);
+    return true;
+}
+
+// A checked downcast of an object to a C++ type of the runtime.
+template <class T>
+T* cast(NSObject* object) {
+    return dynamic_cast<T*>(object);
+}
+template <class T, class U>
+Ref<T> cast(const Ref<U>& object) {
+    return Ref<T>::retaining(dynamic_cast<T*>(object.get()));
+}
+
+} // namespace objc

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "platform/objc/Ref.h"
+#include "platform/objc/Selector.h"
+
+#include <atomic>
+#include <cstdint>
+
+struct objc_class;
+using Class = objc_class*;
+
+namespace objc {
+class ObjectAccess;
+namespace detail {
+struct WeakControl;
+}
+} // namespace objc
+
+// The root of every runtime object. An object is made with `objc::make<T>()`
+// or by sending `alloc` to its class, lives while a `Ref` holds it, and when
+// the last one goes the runtime sends it `dealloc` (a message like any other,
+// so it can be hooked); the root implementation destroys it.
+//
+// Constructors must not send messages to the object under construction: its
+// class is set only once construction has finished.
+class NSObject {
+public:
+    static Class staticClass();
+
+    NSObject() = default;
+    NSObject(const NSObject&) = delete;
+    NSObject& operator=(const NSObject&) = delete;
+
+    // The object's runtime class (`object_getClass`).
+    Class isa() const noexcept { return isa_; }
+
+    // Messages of the root class.
+    bool isKindOfClass(Class cls) const;
+    bool respondsToSelector(SEL selector) const;
+    Ref<NSObject> init();
+
+    // Used by Ref only.
+    void retain() const noexcept;
+    void release() const noexcept;
+    std::uint32_t retainCount() const noexcept { return strong_.load(std::memory_order_relaxed); }
+
+protected:
+    // Objects live on the heap and go away through their last Ref.
+    virtual ~NSObject();
+
+private:
+    friend class objc::ObjectAccess;
+
+    mutable std::atomic<std::uint32_t> strong_{1};
+    mutable std::atomic<objc::detail::WeakControl*> weak_{nullptr};
+    Class isa_ = nullptr;
+};
+
+using id = NSObject*;
+
+namespace objc {
+
+void markAsNil(NSObject* object) noexcept;
+
+template <class T>
+T* nilObject() {
+    // Made once per type and never destroyed.
+    static T* const nil = [] {
+        T* object = new T();
+        markAsNil(object);
+        return object;
+    }();
+    return nil;
+}
+
+} // namespace objc
