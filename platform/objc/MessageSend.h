@@ -77,3 +77,13 @@ Ref<T> cast(const Ref<U>& object) {
 }
 
 } // namespace objc
+
+namespace objc {
+
+// `[T alloc]`: a blank instance of the class, to be sent an initialiser.
+template <class T>
+Ref<T> alloc() {
+    return cast<T>(send<Ref<NSObject>()>(T::staticClass(), sel<"alloc">()));
+}
+
+} // namespace objc

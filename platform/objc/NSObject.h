@@ -4,6 +4,7 @@
 #include "platform/objc/Selector.h"
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 
 struct objc_class;
@@ -38,6 +39,10 @@ public:
     bool isKindOfClass(Class cls) const;
     bool respondsToSelector(SEL selector) const;
     Ref<NSObject> init();
+    // Value equality where a class defines it, identity otherwise; equal
+    // objects have equal hashes.
+    bool isEqual(Borrowed<NSObject> other) const;
+    std::size_t hash() const;
 
     // Used by Ref only.
     void retain() const noexcept;
@@ -60,14 +65,15 @@ using id = NSObject*;
 
 namespace objc {
 
-void markAsNil(NSObject* object) noexcept;
+// An object that is never destroyed: its references are not counted.
+void makeImmortal(NSObject* object) noexcept;
 
 template <class T>
 T* nilObject() {
     // Made once per type and never destroyed.
     static T* const nil = [] {
         T* object = new T();
-        markAsNil(object);
+        makeImmortal(object);
         return object;
     }();
     return nil;

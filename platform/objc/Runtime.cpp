@@ -167,7 +167,7 @@ void ObjectAccess::makeImmortal(NSObject* object) {
     object->strong_.store(immortalCount, std::memory_order_relaxed);
 }
 
-void markAsNil(NSObject* object) noexcept {
+void makeImmortal(NSObject* object) noexcept {
     ObjectAccess::makeImmortal(object);
 }
 
@@ -225,6 +225,14 @@ bool NSObject::respondsToSelector(SEL selector) const {
     return objc::send<bool(SEL)>(this, objc::sel<"respondsToSelector:">(), selector);
 }
 
+bool NSObject::isEqual(Borrowed<NSObject> other) const {
+    return objc::send<bool(NSObject*)>(this, objc::sel<"isEqual:">(), other.get());
+}
+
+std::size_t NSObject::hash() const {
+    return objc::send<std::size_t()>(this, objc::sel<"hash">());
+}
+
 Ref<NSObject> NSObject::init() {
     return objc::send<Ref<NSObject>()>(this, objc::sel<"init">());
 }
@@ -240,6 +248,8 @@ struct RootMethods {
     static bool respondsToSelector(id self, SEL, SEL selector) {
         return static_cast<bool>(objc::lookUpImp(self->isa(), selector));
     }
+    static bool isEqual(id self, SEL, NSObject* other) { return self == other; }
+    static std::size_t hash(id self, SEL) { return std::hash<const void*>()(self); }
     static Ref<NSObject> alloc(id self, SEL) {
         return class_createInstance(static_cast<Class>(self));
     }
@@ -255,6 +265,8 @@ Class NSObject::staticClass() {
         objc::defineMethod(root, objc::sel<"isKindOfClass:">(), IMP(&RootMethods::isKindOfClass));
         objc::defineMethod(root, objc::sel<"respondsToSelector:">(),
                            IMP(&RootMethods::respondsToSelector));
+        objc::defineMethod(root, objc::sel<"isEqual:">(), IMP(&RootMethods::isEqual));
+        objc::defineMethod(root, objc::sel<"hash">(), IMP(&RootMethods::hash));
         objc::defineClassMethod(root, objc::sel<"alloc">(), IMP(&RootMethods::alloc));
         return root;
     }();

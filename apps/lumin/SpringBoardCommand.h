@@ -1,0 +1,20 @@
+#pragma once
+
+#include <CLI/CLI.hpp>
+
+#include <filesystem>
+#include <optional>
+
+namespace lumin::apps {
+
+struct SpringBoardOptions {
+    std::filesystem::path deviceRoot;
+    bool printSettings = false;
+    std::optional<double> runForSeconds; // none: until idle
+    bool live = false;
+};
+
+// `lumin springboard`: the SpringBoard stand-in.
+void addSpringBoardCommand(CLI::App& app, SpringBoardOptions& options, int& exitCode);
+
+} // namespace lumin::apps

@@ -1,0 +1,21 @@
+// lumin: the project's command-line tool.
+
+#include "apps/lumin/SpringBoardCommand.h"
+
+#include <CLI/CLI.hpp>
+
+int main(int argc, char** argv) {
+    CLI::App app("Lumin's tools: the SpringBoard stand-in and helpers around it");
+    app.require_subcommand(1);
+    int exitCode = 0;
+    lumin::apps::SpringBoardOptions springBoard;
+    lumin::apps::addSpringBoardCommand(app, springBoard, exitCode);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        int status = app.exit(error);
+        // Wrong usage is told apart from a failed run.
+        return status == 0 ? 0 : 2;
+    }
+    return exitCode;
+}

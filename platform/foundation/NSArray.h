@@ -1,0 +1,55 @@
+#pragma once
+
+#include "platform/objc/NSObject.h"
+
+#include <vector>
+
+// An ordered list of objects.
+class NSArray : public NSObject {
+public:
+    static Class staticClass();
+
+    static Ref<NSArray> from(std::vector<Ref<NSObject>> objects);
+
+    std::size_t count() const;
+    // The object at the index; an index out of range is a programming error.
+    Ref<NSObject> objectAtIndex(std::size_t index) const;
+    // The first object, or none when empty.
+    Ref<NSObject> firstObject() const;
+    Ref<NSObject> lastObject() const;
+    bool containsObject(Borrowed<NSObject> object) const;
+
+    // The plain value, for C++ code (empty for none).
+    const std::vector<Ref<NSObject>>& objects() const { return objects_; }
+
+protected:
+    std::vector<Ref<NSObject>> objects_;
+
+private:
+    std::size_t countImpl() const { return objects_.size(); }
+    Ref<NSObject> objectAtIndexImpl(std::size_t index) const;
+    Ref<NSObject> firstObjectImpl() const;
+    Ref<NSObject> lastObjectImpl() const;
+    bool containsObjectImpl(NSObject* object) const;
+    bool isEqualImpl(NSObject* other) const;
+    std::size_t hashImpl() const { return objects_.size(); }
+};
+
+class NSMutableArray : public NSArray {
+public:
+    static Class staticClass();
+
+    static Ref<NSMutableArray> array();
+
+    void addObject(Borrowed<NSObject> object);
+    void insertObjectAtIndex(Borrowed<NSObject> object, std::size_t index);
+    void removeObject(Borrowed<NSObject> object);
+    void removeAllObjects();
+
+private:
+    static Ref<NSMutableArray> arrayImpl();
+    void addObjectImpl(NSObject* object);
+    void insertObjectImpl(NSObject* object, std::size_t index);
+    void removeObjectImpl(NSObject* object);
+    void removeAllObjectsImpl() { objects_.clear(); }
+};

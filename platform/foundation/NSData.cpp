@@ -1,0 +1,62 @@
+#include "platform/foundation/NSData.h"
+
+#include "platform/foundation/DeviceRoot.h"
+#include "platform/foundation/NSString.h"
+#include "platform/objc/ClassBuilder.h"
+
+#include <fstream>
+#include <iterator>
+#include <string_view>
+
+using objc::send;
+using objc::sel;
+
+Class NSData::staticClass() {
+    static const Class cls =
+        objc::registerClass<NSData>("NSData", NSObject::staticClass(), [](auto& c) {
+            c.template classMethod<&NSData::withContentsOfFile>("dataWithContentsOfFile:")
+                .template method<&NSData::lengthImpl>("length")
+                .template method<&NSData::isEqualImpl>("isEqual:")
+                .template method<&NSData::hashImpl>("hash");
+        });
+    return cls;
+}
+LUMIN_REGISTER_CLASS(NSData)
+
+Ref<NSData> NSData::from(std::vector<std::uint8_t> bytes) {
+    auto data = objc::make<NSData>();
+    data->bytes_ = std::move(bytes);
+    return data;
+}
+
+Ref<NSData> NSData::dataWithContentsOfFile(Borrowed<NSString> path) {
+    return send<Ref<NSData>(NSString*)>(staticClass(), sel<"dataWithContentsOfFile:">(),
+                                        path.get());
+}
+std::size_t NSData::length() const {
+    return send<std::size_t()>(this, sel<"length">());
+}
+
+Ref<NSData> NSData::withContentsOfFile(NSString* path) {
+    if (!path) {
+        return nullptr;
+    }
+    std::ifstream file(lumin::foundation::DeviceRoot::map(path->utf8()), std::ios::binary);
+    if (!file) {
+        return nullptr;
+    }
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
+                                    std::istreambuf_iterator<char>());
+    if (file.bad()) {
+        return nullptr;
+    }
+    return from(std::move(bytes));
+}
+bool NSData::isEqualImpl(NSObject* other) const {
+    auto data = dynamic_cast<NSData*>(other);
+    return data && data->bytes_ == bytes_;
+}
+std::size_t NSData::hashImpl() const {
+    return std::hash<std::string_view>()(
+        std::string_view(reinterpret_cast<const char*>(bytes_.data()), bytes_.size()));
+}

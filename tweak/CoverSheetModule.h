@@ -1,0 +1,14 @@
+#pragma once
+
+#include "tweak/ModuleSettings.h"
+
+namespace lumin::tweak {
+
+// Start-up step 5: the module's settings loader, registered for the reload
+// signal and run once.
+void startCoverSheetSettings();
+
+// The module's record as last loaded (main thread only).
+const ModuleSettings& coverSheetSettings();
+
+} // namespace lumin::tweak

@@ -1,0 +1,23 @@
+// Lumin has no entry point of its own: its module initialisers run, in this
+// fixed order, when the substrate loader loads it into SpringBoard. Each
+// colouring module's settings are loaded, and its loader registered, before
+// its hooks go in, so no colouring pass ever reads a record never loaded.
+
+#include "tweak/CoverSheetModule.h"
+#include "tweak/NotificationModule.h"
+#include "tweak/WidgetModule.h"
+
+namespace lumin::tweak {
+namespace {
+
+void start() {
+    startWidgetSettings();       // 1
+    startNotificationSettings(); // 3
+    startCoverSheetSettings();   // 5
+}
+
+// The one load-time initialiser of the library.
+[[maybe_unused]] const bool started = (start(), true);
+
+} // namespace
+} // namespace lumin::tweak
