@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/graphics/PixelSize.h"
+#include "platform/graphics/Result.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace graphics {
+
+struct DecodeOptions {
+    static constexpr std::uint64_t defaultMaxPixels = std::uint64_t{64} * 1024 * 1024;
+
+    // Images whose header claims more pixels than this are refused before
+    // anything in proportion to their size is allocated. The limit applies to
+    // the full size, whatever minimumSize allows the decoder to skip, so that
+    // whether an image decodes never depends on the size it is drawn at.
+    std::uint64_t maxPixels = defaultMaxPixels;
+
+    // The smallest result the caller can use. A JPEG is then decoded at the
+    // smallest of the 1/1, 1/2, 1/4 and 1/8 scales that still gives at least
+    // this many pixels in both directions, which skips most of the work for an
+    // image drawn small. PNG has no cheap reduced decode and ignores it.
+    std::optional<PixelSize> minimumSize;
+};
+
+// The refusal of a width × height image under options.maxPixels, or nothing
+// when the image fits.
+std::optional<Failure> checkPixelLimit(std::uint64_t width, std::uint64_t height,
+                                       const DecodeOptions& options);
+
+} // namespace graphics

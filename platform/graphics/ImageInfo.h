@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/graphics/ColourModel.h"
+
+namespace graphics {
+
+// What an encoded image's header says about it, read without decoding pixels.
+struct ImageInfo {
+    int width = 0;
+    int height = 0;
+    ColourModel colourModel = ColourModel::rgb;
+    bool hasAlpha = false; // an alpha channel or, for PNG, a tRNS chunk
+
+    friend bool operator==(const ImageInfo&, const ImageInfo&) = default;
+};
+
+} // namespace graphics
