@@ -9,7 +9,8 @@ namespace {
 // main thread.
 ModuleSettings coverSheetRecord{};
 
-void loadCoverSheetSettings(CFNotificationCenterRef, void*, CFStringRef, const void*, CFDictionaryRef) {
+void loadCoverSheetSettings(CFNotificationCenterRef, void*, CFStringRef, const void*,
+                            CFDictionaryRef) {
     loadModuleSettings(coverSheetRecord, coverSheetSwitch);
 }
 

@@ -7,10 +7,8 @@
 
 #include <cstring>
 
-extern "C" [[gnu::visibility("default")]] bool LuminModuleSettings(const char* module,
-                                                                   int* appearanceStyle,
-                                                                   float* colorAlpha,
-                                                                   bool* enabled) {
+extern "C" [[gnu::visibility("default")]] bool
+LuminModuleSettings(const char* module, int* appearanceStyle, float* colorAlpha, bool* enabled) {
     using namespace lumin::tweak;
     const ModuleSettings* record = nullptr;
     if (module && std::strcmp(module, "widgets") == 0) {

@@ -9,7 +9,8 @@ namespace {
 // main thread.
 ModuleSettings notificationRecord{};
 
-void loadNotificationSettings(CFNotificationCenterRef, void*, CFStringRef, const void*, CFDictionaryRef) {
+void loadNotificationSettings(CFNotificationCenterRef, void*, CFStringRef, const void*,
+                              CFDictionaryRef) {
     loadModuleSettings(notificationRecord, notificationSwitch);
 }
 

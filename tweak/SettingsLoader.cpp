@@ -9,8 +9,8 @@
 namespace lumin::tweak {
 namespace {
 
-using objc::send;
 using objc::sel;
+using objc::send;
 
 // A stored value counts only if it has the platform's numeric readings
 // (numbers and strings do; arrays, dictionaries, data and dates do not).
@@ -32,8 +32,8 @@ std::optional<NumericReading> numericReading(const Ref<NSObject>& value) {
 void loadModuleSettings(ModuleSettings& record, ModuleSwitch moduleSwitch) {
     // No file, an unreadable one, or a root that is not a dictionary: none,
     // and every key counts as absent.
-    Ref<NSObject> file = objc::alloc<NSMutableDictionary>()->initWithContentsOfFile(
-        NSString::from(settingsPath));
+    Ref<NSObject> file =
+        objc::alloc<NSMutableDictionary>()->initWithContentsOfFile(NSString::from(settingsPath));
     Ref<NSDictionary> settings = objc::cast<NSDictionary>(file);
 
     record = moduleSettingsFrom(

@@ -7,10 +7,9 @@
 #include "platform/foundation/NSString.h"
 #include "platform/objc/ClassBuilder.h"
 
-#include <dlfcn.h>
-
 #include <chrono>
 #include <cstdio>
+#include <dlfcn.h>
 #include <iostream>
 
 namespace lumin::apps {
@@ -73,7 +72,8 @@ int runSpringBoard(const SpringBoardOptions& options) {
         std::printf("loaded %s\n", name.c_str());
     }
 
-    auto read = reinterpret_cast<ModuleSettingsFunction>(dlsym(RTLD_DEFAULT, "LuminModuleSettings"));
+    auto read =
+        reinterpret_cast<ModuleSettingsFunction>(dlsym(RTLD_DEFAULT, "LuminModuleSettings"));
     std::optional<dispatch::RunLoop::TurnObserverRegistration> printer;
     if (options.printSettings && read) {
         printSettings(read);

@@ -8,9 +8,8 @@
 #include "platform/foundation/PropertyListObjects.h"
 #include "platform/objc/MessageSend.h"
 
-#include <dlfcn.h>
-
 #include <algorithm>
+#include <dlfcn.h>
 #include <system_error>
 
 namespace lumin::apps {
@@ -20,15 +19,15 @@ namespace fs = std::filesystem;
 
 bool arrayNames(const Ref<NSObject>& list, std::string_view wanted) {
     auto array = objc::cast<NSArray>(list);
-    return std::any_of(array->objects().begin(), array->objects().end(),
-                       [&](const Ref<NSObject>& item) {
-                           return objc::cast<NSString>(item)->utf8() == wanted;
-                       });
+    return std::any_of(
+        array->objects().begin(), array->objects().end(),
+        [&](const Ref<NSObject>& item) { return objc::cast<NSString>(item)->utf8() == wanted; });
 }
 
 // A filter names its processes by bundle identifier or executable name.
 bool filterNamesSpringBoard(const Ref<NSObject>& filterFile) {
-    auto filter = objc::cast<NSDictionary>(objc::cast<NSDictionary>(filterFile)->objectForKey("Filter"));
+    auto filter =
+        objc::cast<NSDictionary>(objc::cast<NSDictionary>(filterFile)->objectForKey("Filter"));
     return arrayNames(filter->objectForKey("Bundles"), SpringBoardHost::bundleIdentifier) ||
            arrayNames(filter->objectForKey("Executables"), "SpringBoard");
 }
@@ -58,7 +57,8 @@ SpringBoardHost::Injection SpringBoardHost::injectLibraries() {
 
     for (const fs::path& library : libraries) {
         std::string name = library.filename().string();
-        std::string filterPath = std::string(libraryFolder) + "/" + library.stem().string() + ".plist";
+        std::string filterPath =
+            std::string(libraryFolder) + "/" + library.stem().string() + ".plist";
         foundation::PropertyListRead filter = foundation::readPropertyListFile(filterPath);
         if (!filter.root) {
             // Without a readable filter the loader injects nothing.

@@ -76,8 +76,8 @@ void CFNotificationCenterAddObserver(CFNotificationCenterRef center, const void*
     entry->object = object;
     entry->name = name->utf8();
     Ref<NSString> heldName = Ref<NSString>::retaining(name);
-    entry->registration = center->darwin.addObserver(
-        entry->name, [center, callback, observer, object, heldName] {
+    entry->registration =
+        center->darwin.addObserver(entry->name, [center, callback, observer, object, heldName] {
             callback(center, const_cast<void*>(observer), heldName.get(), object, nullptr);
         });
     std::lock_guard lock(center->mutex);
@@ -107,8 +107,7 @@ void CFNotificationCenterPostNotification(CFNotificationCenterRef center, CFStri
     }
     auto report = center->darwin.post(name->utf8());
     for (const std::string& problem : report.problems) {
-        std::fprintf(stderr, "Darwin notification %s: %s\n", name->utf8().c_str(),
-                     problem.c_str());
+        std::fprintf(stderr, "Darwin notification %s: %s\n", name->utf8().c_str(), problem.c_str());
     }
 }
 

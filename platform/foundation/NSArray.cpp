@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <string>
 
-using objc::send;
 using objc::sel;
+using objc::send;
 
 Class NSArray::staticClass() {
     static const Class cls =
@@ -65,14 +65,13 @@ bool NSArray::containsObjectImpl(NSObject* object) const {
 bool NSArray::isEqualImpl(NSObject* other) const {
     auto array = dynamic_cast<NSArray*>(other);
     return array && std::equal(objects_.begin(), objects_.end(), array->objects_.begin(),
-                               array->objects_.end(), [](const auto& a, const auto& b) {
-                                   return a->isEqual(b);
-                               });
+                               array->objects_.end(),
+                               [](const auto& a, const auto& b) { return a->isEqual(b); });
 }
 
 Class NSMutableArray::staticClass() {
-    static const Class cls = objc::registerClass<NSMutableArray>(
-        "NSMutableArray", NSArray::staticClass(), [](auto& c) {
+    static const Class cls =
+        objc::registerClass<NSMutableArray>("NSMutableArray", NSArray::staticClass(), [](auto& c) {
             c.template classMethod<&NSMutableArray::arrayImpl>("array")
                 .template method<&NSMutableArray::addObjectImpl>("addObject:")
                 .template method<&NSMutableArray::insertObjectImpl>("insertObject:atIndex:")

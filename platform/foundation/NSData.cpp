@@ -8,8 +8,8 @@
 #include <iterator>
 #include <string_view>
 
-using objc::send;
 using objc::sel;
+using objc::send;
 
 Class NSData::staticClass() {
     static const Class cls =

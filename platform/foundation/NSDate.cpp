@@ -5,8 +5,8 @@
 #include <chrono>
 #include <functional>
 
-using objc::send;
 using objc::sel;
+using objc::send;
 
 namespace {
 // Seconds from the Unix epoch to the first instant of 2001.

@@ -5,8 +5,8 @@
 #include "platform/foundation/PropertyListObjects.h"
 #include "platform/objc/ClassBuilder.h"
 
-using objc::send;
 using objc::sel;
+using objc::send;
 
 Class NSDictionary::staticClass() {
     static const Class cls =
@@ -120,8 +120,7 @@ Class NSMutableDictionary::staticClass() {
             c.template classMethod<&NSMutableDictionary::dictionaryImpl>("dictionary")
                 .template method<&NSMutableDictionary::setObjectImpl>("setObject:forKey:")
                 .template method<&NSMutableDictionary::removeObjectImpl>("removeObjectForKey:")
-                .template method<&NSMutableDictionary::addEntriesImpl>(
-                    "addEntriesFromDictionary:");
+                .template method<&NSMutableDictionary::addEntriesImpl>("addEntriesFromDictionary:");
         });
     return cls;
 }

@@ -13,9 +13,7 @@ struct ObjectHash {
     std::size_t operator()(const Ref<NSObject>& key) const { return key->hash(); }
 };
 struct ObjectEqual {
-    bool operator()(const Ref<NSObject>& a, const Ref<NSObject>& b) const {
-        return a->isEqual(b);
-    }
+    bool operator()(const Ref<NSObject>& a, const Ref<NSObject>& b) const { return a->isEqual(b); }
 };
 using ObjectMap = std::unordered_map<Ref<NSObject>, Ref<NSObject>, ObjectHash, ObjectEqual>;
 } // namespace lumin::foundation

@@ -1,9 +1,8 @@
 #pragma once
 
+#include "platform/foundation/NSDictionary.h"
+#include "platform/foundation/NSString.h"
 #include "platform/objc/NSObject.h"
-
-class NSString;
-class NSDictionary;
 
 // What a notification centre hands its observers.
 class NSNotification : public NSObject {

@@ -7,14 +7,14 @@
 
 #include <algorithm>
 
-using objc::send;
 using objc::sel;
+using objc::send;
 
 // ---- NSNotification ----------------------------------------------------------
 
 Class NSNotification::staticClass() {
-    static const Class cls = objc::registerClass<NSNotification>(
-        "NSNotification", NSObject::staticClass(), [](auto& c) {
+    static const Class cls =
+        objc::registerClass<NSNotification>("NSNotification", NSObject::staticClass(), [](auto& c) {
             c.template classMethod<&NSNotification::make>("notificationWithName:object:userInfo:")
                 .template method<&NSNotification::nameImpl>("name")
                 .template method<&NSNotification::objectImpl>("object")
@@ -41,8 +41,7 @@ Ref<NSDictionary> NSNotification::userInfo() const {
     return send<Ref<NSDictionary>()>(this, sel<"userInfo">());
 }
 
-Ref<NSNotification> NSNotification::make(NSString* name, NSObject* object,
-                                         NSDictionary* userInfo) {
+Ref<NSNotification> NSNotification::make(NSString* name, NSObject* object, NSDictionary* userInfo) {
     auto notification = objc::make<NSNotification>();
     notification->name_ = Ref<NSString>::retaining(name);
     notification->object_ = Ref<NSObject>::retaining(object);
@@ -72,9 +71,9 @@ Ref<NSNotificationCenter> NSNotificationCenter::defaultCenter() {
 }
 void NSNotificationCenter::addObserver(Borrowed<NSObject> observer, SEL selector,
                                        Borrowed<NSString> name, Borrowed<NSObject> object) {
-    send<void(NSObject*, SEL, NSString*, NSObject*)>(this, sel<"addObserver:selector:name:object:">(),
-                                                     observer.get(), selector, name.get(),
-                                                     object.get());
+    send<void(NSObject*, SEL, NSString*, NSObject*)>(
+        this, sel<"addObserver:selector:name:object:">(), observer.get(), selector, name.get(),
+        object.get());
 }
 void NSNotificationCenter::removeObserver(Borrowed<NSObject> observer) {
     send<void(NSObject*)>(this, sel<"removeObserver:">(), observer.get());
@@ -155,8 +154,8 @@ void NSNotificationCenter::postImpl(NSNotification* notification) {
     }
     // Delivered outside the lock: observers may register or post themselves.
     for (const Delivery& delivery : deliveries) {
-        if (!objc::sendIfAnswered<void, NSNotification*>(delivery.observer.get(),
-                                                         delivery.selector, notification)) {
+        if (!objc::sendIfAnswered<void, NSNotification*>(delivery.observer.get(), delivery.selector,
+                                                         notification)) {
             send<void()>(delivery.observer.get(), delivery.selector);
         }
     }

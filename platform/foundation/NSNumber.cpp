@@ -5,8 +5,8 @@
 
 #include <functional>
 
-using objc::send;
 using objc::sel;
+using objc::send;
 
 Class NSNumber::staticClass() {
     static const Class cls =
@@ -85,21 +85,29 @@ bool NSNumber::boolValueImpl() const {
 
 int NSNumber::intValueImpl() const {
     return std::visit(Overloaded{[](double v) { return lumin::foundation::intFromReal(v); },
-                                 [](auto v) { return static_cast<int>(v); }},
+                                 [](auto v) {
+                                     return static_cast<int>(v);
+                                 }},
                       value_);
 }
 
 long long NSNumber::longLongValueImpl() const {
-    return std::visit(Overloaded{[](double v) -> long long { return lumin::foundation::int64FromReal(v); },
-                                 [](auto v) { return static_cast<long long>(v); }},
-                      value_);
+    return std::visit(
+        Overloaded{[](double v) -> long long { return lumin::foundation::int64FromReal(v); },
+                   [](auto v) {
+                       return static_cast<long long>(v);
+                   }},
+        value_);
 }
 
 unsigned long long NSNumber::unsignedLongLongValueImpl() const {
-    return std::visit(
-        Overloaded{[](double v) -> unsigned long long { return lumin::foundation::uint64FromReal(v); },
-                   [](auto v) { return static_cast<unsigned long long>(v); }},
-        value_);
+    return std::visit(Overloaded{[](double v) -> unsigned long long {
+                                     return lumin::foundation::uint64FromReal(v);
+                                 },
+                                 [](auto v) {
+                                     return static_cast<unsigned long long>(v);
+                                 }},
+                      value_);
 }
 
 float NSNumber::floatValueImpl() const {

@@ -3,8 +3,8 @@
 #include "platform/foundation/NumberSemantics.h"
 #include "platform/objc/ClassBuilder.h"
 
-using objc::send;
 using objc::sel;
+using objc::send;
 
 Class NSString::staticClass() {
     static const Class cls =

@@ -85,8 +85,8 @@ double doubleFromText(std::string_view text) {
         return 0.0; // words such as "inf" or "nan" are not numbers here
     }
     double value = 0.0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value,
-                                        std::chars_format::general);
+    auto [end, error] =
+        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
     if (error == std::errc::result_out_of_range) {
         // from_chars leaves the value alone; the platform answers the limit.
         value = std::numeric_limits<double>::infinity();

@@ -1,9 +1,8 @@
 #include "tests/tweak/DeviceRootFixture.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <fstream>
+#include <gtest/gtest.h>
 
 namespace lumin::testing {
 

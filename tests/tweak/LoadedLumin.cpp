@@ -1,8 +1,7 @@
 #include "tests/tweak/LoadedLumin.h"
 
-#include <gtest/gtest.h>
-
 #include <dlfcn.h>
+#include <gtest/gtest.h>
 
 namespace lumin::testing {
 

@@ -25,8 +25,8 @@ TEST(ModuleSettings, TintOnlyWhenSwitchedOnInTheColouredStyle) {
         bool tints;
     };
     const Case cases[] = {
-        {{1, 5.0f, true}, true},   {{1, 5.0f, false}, false}, {{0, 5.0f, true}, false},
-        {{2, 5.0f, true}, false},  {{-1, 5.0f, true}, false}, {{1, 0.0f, true}, true},
+        {{1, 5.0f, true}, true},  {{1, 5.0f, false}, false}, {{0, 5.0f, true}, false},
+        {{2, 5.0f, true}, false}, {{-1, 5.0f, true}, false}, {{1, 0.0f, true}, true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.settings.tints(), c.tints) << c.settings.appearanceStyle << c.settings.enabled;

@@ -8,12 +8,11 @@
 #include "tests/tweak/DeviceRootFixture.h"
 #include "tests/tweak/LoadedLumin.h"
 
-#include <gtest/gtest.h>
-#include <plist/plist.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <memory>
+#include <plist/plist.h>
 #include <sstream>
 
 using lumin::testing::DeviceRootFixture;
@@ -66,6 +65,8 @@ struct FileCase {
     std::string contents; // empty with `noFile` for no file at all
     Expected expected;
     bool noFile = false;
+
+    friend void PrintTo(const FileCase& c, std::ostream* out) { *out << c.name; }
 };
 
 const std::string onlyWidgets = DeviceRootFixture::settingsXml("<key>colorizeWidgets</key><true/>");
@@ -82,27 +83,31 @@ const std::string mixedTypes = DeviceRootFixture::settingsXml(
 std::vector<FileCase> fileCases() {
     return {
         {"NoFile", "", defaults, true},
-        {"OnlyWidgetsOn", onlyWidgets,
-         {{1, 5.0f, true}, notificationDefaults, coverSheetDefaults}},
-        {"StyleZeroEverythingOn", everythingOnStyleZero,
+        {"OnlyWidgetsOn", onlyWidgets, {{1, 5.0f, true}, notificationDefaults, coverSheetDefaults}},
+        {"StyleZeroEverythingOn",
+         everythingOnStyleZero,
          {{0, 5.0f, true}, {0, 5.0f, true}, {0, 5.0f, true}}},
-        {"IntegersRealsAndStringsReadThroughThePlatform", mixedTypes,
+        {"IntegersRealsAndStringsReadThroughThePlatform",
+         mixedTypes,
          {{1, 7.0f, true}, {1, 7.0f, false}, {1, 7.0f, true}}},
         {"TruncatedStyleReal",
          DeviceRootFixture::settingsXml("<key>appearanceStyle</key><real>1.9</real>"),
          {{1, 5.0f, false}, {1, 5.0f, true}, {1, 5.0f, false}}},
         {"ValuesWithoutANumericReadingCountAsAbsent",
-         DeviceRootFixture::settingsXml("<key>appearanceStyle</key><array/>"
-                                        "<key>colorAlpha</key><dict/>"
-                                        "<key>colorizeNotifications</key><data>AAE=</data>"
-                                        "<key>colorizeWidgets</key><date>2020-01-01T00:00:00Z</date>"),
+         DeviceRootFixture::settingsXml(
+             "<key>appearanceStyle</key><array/>"
+             "<key>colorAlpha</key><dict/>"
+             "<key>colorizeNotifications</key><data>AAE=</data>"
+             "<key>colorizeWidgets</key><date>2020-01-01T00:00:00Z</date>"),
          defaults},
-        {"BinaryTwin", binaryTwin(mixedTypes),
+        {"BinaryTwin",
+         binaryTwin(mixedTypes),
          {{1, 7.0f, true}, {1, 7.0f, false}, {1, 7.0f, true}}},
         {"EmptyFile", "", defaults},
         {"CorruptFile", "<?xml version=\"1.0\"?><plist><dict><key>appearanceStyle</key>", defaults},
         {"RootIsAnArray",
-         "<?xml version=\"1.0\"?><plist version=\"1.0\"><array><integer>0</integer></array></plist>",
+         "<?xml version=\"1.0\"?><plist "
+         "version=\"1.0\"><array><integer>0</integer></array></plist>",
          defaults},
         {"OverOneMebibyte",
          DeviceRootFixture::settingsXml("<key>colorizeWidgets</key><true/><key>pad</key><string>" +
@@ -259,8 +264,7 @@ TEST(SettingsFile, EveryFileOfTheCorpusLoadsOrGivesTheDefaultsWithoutACrash) {
         device.writeSettings(contents.str());
         postReloadSignal();
         int expected = counter->requests + 3;
-        ASSERT_TRUE(lumin.runUntil([&] { return counter->requests == expected; }))
-            << entry.path();
+        ASSERT_TRUE(lumin.runUntil([&] { return counter->requests == expected; })) << entry.path();
         ++files;
     }
     EXPECT_GT(files, 0);

@@ -7,17 +7,15 @@
 #include "platform/foundation/DeviceRoot.h"
 #include "tests/tweak/DeviceRootFixture.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
-
+#include <optional>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <chrono>
-#include <optional>
-#include <string>
 
 extern char** environ;
 
@@ -72,7 +70,8 @@ public:
                     return line;
                 }
             }
-            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+            auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
             if (left.count() <= 0) {
                 return std::nullopt;
             }

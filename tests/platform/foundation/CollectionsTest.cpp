@@ -13,10 +13,11 @@ TEST(Dictionaries, FindValuesByEqualKeys) {
     // A key equal in value, not the same object, finds the entry.
     EXPECT_EQ(objc::cast<NSNumber>(dictionary->objectForKey(NSString::from("three")))->intValue(),
               3);
-    EXPECT_EQ(objc::cast<NSString>(dictionary->objectForKey(NSNumber::numberWithDouble(1.0)))->utf8(),
-              "x");
+    EXPECT_EQ(
+        objc::cast<NSString>(dictionary->objectForKey(NSNumber::numberWithDouble(1.0)))->utf8(),
+        "x");
     EXPECT_FALSE(dictionary->objectForKey("four"));
-    EXPECT_FALSE(dictionary->objectForKey(nullptr));
+    EXPECT_FALSE(dictionary->objectForKey(Borrowed<NSObject>(nullptr)));
     // Setting an existing key replaces its value.
     dictionary->setObjectForKey(NSNumber::numberWithInt(33), "three");
     EXPECT_EQ(dictionary->count(), 2u);

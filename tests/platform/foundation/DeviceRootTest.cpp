@@ -16,7 +16,8 @@ TEST(DeviceRoot, MapsEveryDevicePathUnderTheRootAndNeverOutOfIt) {
         const char* expected;
     };
     const Case cases[] = {
-        {"/var/mobile/Library/Preferences/a.plist", "/tmp/device/var/mobile/Library/Preferences/a.plist"},
+        {"/var/mobile/Library/Preferences/a.plist",
+         "/tmp/device/var/mobile/Library/Preferences/a.plist"},
         {"/User/Library/Preferences/a.plist", "/tmp/device/User/Library/Preferences/a.plist"},
         {"var/relative", "/tmp/device/var/relative"},
         {"/../../etc/passwd", "/tmp/device/etc/passwd"},

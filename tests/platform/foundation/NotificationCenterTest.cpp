@@ -4,7 +4,6 @@
 #include "platform/objc/ClassBuilder.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 

@@ -1,11 +1,11 @@
 #include "platform/foundation/NumberSemantics.h"
+
 #include "platform/foundation/NSNumber.h"
 #include "platform/foundation/NSString.h"
 
-#include <gtest/gtest.h>
-
 #include <climits>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
 
 using lumin::foundation::boolFromText;
@@ -23,7 +23,7 @@ TEST(NumberReadings, OfStoredNumbersFollowThePlatform) {
     const Case cases[] = {
         {std::int64_t{7}, 7, 7.0f, true},
         {1.0, 1, 1.0f, true},
-        {2.9, 2, 2.9f, true},   // truncates toward zero
+        {2.9, 2, 2.9f, true}, // truncates toward zero
         {-1.5, -1, -1.5f, true},
         {0.25, 0, 0.25f, true}, // every non-zero number is true
         {0.0, 0, 0.0f, false},
