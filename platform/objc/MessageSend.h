@@ -30,7 +30,7 @@ struct Send<R(A...)> {
             }
         }
         auto self = const_cast<NSObject*>(receiver);
-        IMP imp = lookUpImp(self->isa(), selector);
+        IMP imp = lookUpImp(cls, selector);
         if (!imp) {
             unrecognizedSelector(self, selector);
         }
@@ -48,6 +48,14 @@ struct Send<R(A...)> {
 template <class Signature, class... Given>
 decltype(auto) send(const NSObject* receiver, SEL selector, Given&&... given) {
     return Send<Signature>::to(receiver, selector, std::forward<Given>(given)...);
+}
+
+// `[super message]` from an implementation of class `Owner`: the method as
+// Owner's superclass has it, sent to the same receiver.
+template <class Signature, class Owner, class... Given>
+decltype(auto) sendSuper(const Owner* receiver, SEL selector, Given&&... given) {
+    return Send<Signature>::startingAt(receiver, class_getSuperclass(Owner::staticClass()),
+                                       selector, std::forward<Given>(given)...);
 }
 
 // Sends only if the receiver answers the selector with that exact signature;

@@ -344,3 +344,25 @@ TEST(Lifetime, WeakReferencesRacingTheLastReleaseNeverResurrect) {
         EXPECT_FALSE(weak.lock());
     }
 }
+
+namespace {
+class Puppy : public Dog {
+public:
+    static Class staticClass();
+
+private:
+    std::string barkImpl() const {
+        return "yip, then " + objc::sendSuper<std::string()>(this, sel<"bark">());
+    }
+};
+Class Puppy::staticClass() {
+    static const Class cls =
+        objc::registerClass<Puppy>("TestSuperPuppy", Dog::staticClass(),
+                                   [](auto& c) { c.template method<&Puppy::barkImpl>("bark"); });
+    return cls;
+}
+} // namespace
+
+TEST(Messages, ToSuperReachTheSuperclassImplementationAndItsHooks) {
+    EXPECT_EQ(objc::make<Puppy>()->bark(), "yip, then woof");
+}
