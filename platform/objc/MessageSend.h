@@ -19,6 +19,14 @@ template <class R, class... A>
 struct Send<R(A...)> {
     template <class... Given>
     static R to(const NSObject* receiver, SEL selector, Given&&... given) {
+        return startingAt(receiver, receiver ? receiver->isa() : nullptr, selector,
+                          std::forward<Given>(given)...);
+    }
+
+    // Looks the method up from `cls` rather than from the receiver's class:
+    // how an override reaches its superclass's implementation.
+    template <class... Given>
+    static R startingAt(const NSObject* receiver, Class cls, SEL selector, Given&&... given) {
         static_assert(sizeof...(Given) == sizeof...(A),
                       "wrong number of arguments for the message");
         if (!receiver || !receiver->isa()) {
