@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cassert>
+#include <optional>
+#include <string>
+#include <utility>
+#include <variant>
+
+namespace plist {
+
+// Why reading or writing a property list failed.
+enum class ErrorKind {
+    FileMissing,    // the file (or, when writing, its folder) does not exist
+    FileUnreadable, // it exists but cannot be opened or read
+    TooLarge,       // over Limits::maxBytes; not read at all
+    Invalid,        // not a property list, damaged, or beyond a limit of Limits
+    WrongRootType,  // a property list, but its root is not of the kind asked for
+    WriteFailed,    // writing, flushing or renaming failed; the old file is intact
+};
+
+// What went wrong, in words: names the file (when there is one) and the problem.
+struct Error {
+    ErrorKind kind;
+    std::string message;
+};
+
+// A value or the error that kept it from being made.
+template <typename T>
+class [[nodiscard]] Result {
+public:
+    Result(T value) : outcome_(std::in_place_index<0>, std::move(value)) {}
+    Result(Error error) : outcome_(std::in_place_index<1>, std::move(error)) {}
+
+    bool ok() const { return outcome_.index() == 0; }
+    explicit operator bool() const { return ok(); }
+
+    const T& value() const& {
+        assert(ok() && "value() of a failed Result: check ok() first");
+        return std::get<0>(outcome_);
+    }
+    T& value() & {
+        assert(ok() && "value() of a failed Result: check ok() first");
+        return std::get<0>(outcome_);
+    }
+    T&& value() && {
+        assert(ok() && "value() of a failed Result: check ok() first");
+        return std::get<0>(std::move(outcome_));
+    }
+    const Error& error() const {
+        assert(!ok() && "error() of a successful Result");
+        return std::get<1>(outcome_);
+    }
+
+private:
+    std::variant<T, Error> outcome_;
+};
+
+// Success with nothing to hand back, or the error.
+template <>
+class [[nodiscard]] Result<void> {
+public:
+    Result() = default;
+    Result(Error error) : error_(std::move(error)) {}
+
+    bool ok() const { return !error_.has_value(); }
+    explicit operator bool() const { return ok(); }
+
+    const Error& error() const {
+        assert(!ok() && "error() of a successful Result");
+        return *error_;
+    }
+
+private:
+    std::optional<Error> error_;
+};
+
+} // namespace plist
