@@ -15,15 +15,6 @@ namespace plist::guard {
 
 namespace {
 
-Error invalid(std::string message) {
-    return Error{ErrorKind::Invalid, std::move(message)};
-}
-
-std::string nestingMessage(const Limits& limits) {
-    return "arrays and dictionaries nested deeper than " + std::to_string(limits.maxDepth) +
-           " levels";
-}
-
 std::string keysMessage(const Limits& limits) {
     return "a dictionary with more than " + std::to_string(limits.maxDictionaryKeys) + " keys";
 }

@@ -18,15 +18,6 @@ namespace plist {
 
 namespace {
 
-Error invalid(std::string message) {
-    return Error{ErrorKind::Invalid, std::move(message)};
-}
-
-std::string nestingMessage(const Limits& limits) {
-    return "arrays and dictionaries nested deeper than " + std::to_string(limits.maxDepth) +
-           " levels";
-}
-
 // libplist 2.2 hands out its dictionary keys and iterators from malloc.
 struct FreeDeleter {
     void operator()(void* memory) const { std::free(memory); }
