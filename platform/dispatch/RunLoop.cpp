@@ -98,16 +98,18 @@ RunLoop::~RunLoop() {
 }
 
 RunLoop& RunLoop::main() {
-    static RunLoop mainLoop = [] {
+    // Never destroyed: threads that outlive main(), such as a notification
+    // centre's receive thread, may still post while the process exits.
+    static RunLoop* const mainLoop = [] {
         // The main loop stands for the phone's main thread; binding it to a
         // worker by accident would move every view onto the wrong thread.
         if (gettid() != getpid()) {
             objc::fatal("RunLoop::main() was first asked for off the process's main "
                         "thread; the host's main thread must ask first");
         }
-        return RunLoop();
+        return new RunLoop();
     }();
-    return mainLoop;
+    return *mainLoop;
 }
 
 void RunLoop::post(Task task) {
