@@ -1,5 +1,7 @@
 #include "platform/dispatch/RunLoop.h"
 
+#include "platform/objc/Fatal.h"
+
 #include <algorithm>
 #include <cassert>
 #include <cstdio>
@@ -11,14 +13,6 @@
 namespace lumin::dispatch {
 
 namespace {
-
-// Thread-affinity mistakes must stop the process in every build: NDEBUG
-// would turn an assert into a silent data race.
-[[noreturn]] void failProgrammingError(const std::string& message) {
-    std::fprintf(stderr, "lumin: programming error: %s\n", message.c_str());
-    std::fflush(stderr);
-    std::abort();
-}
 
 // Orders std::push_heap / pop_heap so that the front is the earliest task.
 struct DueLater {
@@ -65,7 +59,7 @@ void RunLoop::TurnObserverRegistration::remove() {
     }
     if (auto list = list_.lock()) {
         if (std::this_thread::get_id() != list->owner) {
-            failProgrammingError("a run loop's turn observer was removed off the loop's thread");
+            objc::fatal("a run loop's turn observer was removed off the loop's thread");
         }
         entry_->active = false;
         std::erase(list->entries, entry_);
@@ -99,21 +93,23 @@ RunLoop::RunLoop()
 
 RunLoop::~RunLoop() {
     if (runDepth_ > 0) {
-        failProgrammingError("a run loop was destroyed by one of its own tasks");
+        objc::fatal("a run loop was destroyed by one of its own tasks");
     }
 }
 
 RunLoop& RunLoop::main() {
-    static RunLoop mainLoop = [] {
+    // Never destroyed: threads that outlive main(), such as a notification
+    // centre's receive thread, may still post while the process exits.
+    static RunLoop* const mainLoop = [] {
         // The main loop stands for the phone's main thread; binding it to a
         // worker by accident would move every view onto the wrong thread.
         if (gettid() != getpid()) {
-            failProgrammingError("RunLoop::main() was first asked for off the process's main "
-                                 "thread; the host's main thread must ask first");
+            objc::fatal("RunLoop::main() was first asked for off the process's main "
+                        "thread; the host's main thread must ask first");
         }
-        return RunLoop();
+        return new RunLoop();
     }();
-    return mainLoop;
+    return *mainLoop;
 }
 
 void RunLoop::post(Task task) {
@@ -268,8 +264,8 @@ bool RunLoop::hasReadyWorkLocked(Clock::time_point now) const {
 
 void RunLoop::requireOwnerThread(const char* operation) const {
     if (!isCurrent()) {
-        failProgrammingError(std::string("RunLoop::") + operation +
-                             " called off the thread that owns the loop");
+        objc::fatal(std::string("RunLoop::") + operation +
+                    " called off the thread that owns the loop");
     }
 }
 

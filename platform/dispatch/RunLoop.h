@@ -88,8 +88,8 @@ public:
     /// The process's main run loop. It is bound to the thread that asks for it
     /// first, so the host's main thread must ask before any other thread does
     /// (a library may then fetch it from anywhere to post). Asking first from
-    /// another thread aborts with a message. The loop lives until the process
-    /// exits; threads must stop posting to it before then.
+    /// another thread aborts with a message. The loop is never destroyed, so a
+    /// thread may post to it even while the process exits.
     static RunLoop& main();
 
     /// Queues `task` to run on the loop's thread. Any thread may post.

@@ -1,5 +1,7 @@
 #include "platform/dispatch/SerialQueue.h"
 
+#include "platform/objc/Fatal.h"
+
 #include <cassert>
 #include <cstdio>
 #include <cstdlib>
@@ -9,14 +11,6 @@
 namespace lumin::dispatch {
 
 namespace {
-
-// These mistakes deadlock or corrupt silently if let through, so they stop the
-// process in every build rather than only where asserts are compiled in.
-[[noreturn]] void failProgrammingError(const std::string& message) {
-    std::fprintf(stderr, "lumin: programming error: %s\n", message.c_str());
-    std::fflush(stderr);
-    std::abort();
-}
 
 void nameCurrentThread(const std::string& label) {
     // Linux caps thread names at 15 bytes plus the terminator.
@@ -31,7 +25,7 @@ SerialQueue::SerialQueue(std::string label)
 
 SerialQueue::~SerialQueue() {
     if (isCurrent()) {
-        failProgrammingError("serial queue '" + label_ + "' was destroyed by one of its own tasks");
+        objc::fatal("serial queue '" + label_ + "' was destroyed by one of its own tasks");
     }
     {
         std::lock_guard lock(mutex_);
@@ -51,8 +45,8 @@ void SerialQueue::async(Task task) {
 void SerialQueue::sync(const Task& task) {
     assert(task && "running an empty task");
     if (isCurrent()) {
-        failProgrammingError("sync onto serial queue '" + label_ +
-                             "' from one of its own tasks would deadlock");
+        objc::fatal("sync onto serial queue '" + label_ +
+                    "' from one of its own tasks would deadlock");
     }
     std::mutex doneMutex;
     std::condition_variable doneSignal;

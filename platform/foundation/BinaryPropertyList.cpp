@@ -9,9 +9,13 @@ namespace {
 
 constexpr std::size_t trailerSize = 32;
 
-Error invalid(std::string message) { return Error{ErrorKind::Invalid, std::move(message)}; }
+Error invalid(std::string message) {
+    return Error{ErrorKind::Invalid, std::move(message)};
+}
 
-std::string objectName(std::uint64_t index) { return "object " + std::to_string(index); }
+std::string objectName(std::uint64_t index) {
+    return "object " + std::to_string(index);
+}
 
 // a * b, or false when it does not fit.
 bool multiply(std::uint64_t a, std::uint64_t b, std::uint64_t& product) {
@@ -31,8 +35,7 @@ std::uint64_t readBigEndian(std::string_view bytes, std::size_t start, unsigned 
 }
 
 bool Object::isContainer() const {
-    return type == ObjectType::Array || type == ObjectType::Set ||
-           type == ObjectType::Dictionary;
+    return type == ObjectType::Array || type == ObjectType::Set || type == ObjectType::Dictionary;
 }
 
 bool Object::isString() const {
@@ -85,8 +88,8 @@ Result<Object> Layout::object(std::uint64_t index) const {
         return invalid(objectName(index) + " lies outside the file");
     }
     const auto marker = static_cast<std::uint8_t>(bytes_[offset]);
-    Object object{static_cast<ObjectType>(marker >> 4), static_cast<std::uint8_t>(marker & 0x0F),
-                  0, offset + 1, 0};
+    Object object{static_cast<ObjectType>(marker >> 4), static_cast<std::uint8_t>(marker & 0x0F), 0,
+                  offset + 1, 0};
 
     // Data, strings and containers keep a small count in the marker, or 0xF
     // and then an integer object holding the count.

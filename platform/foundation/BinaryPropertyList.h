@@ -34,7 +34,7 @@ enum class ObjectType : std::uint8_t {
 // `count` value references.
 struct Object {
     ObjectType type;
-    std::uint8_t info;  // low nibble of the marker
+    std::uint8_t info;   // low nibble of the marker
     std::uint64_t count; // bytes, UTF-16 units or elements, as the type says
     std::size_t bodyStart;
     std::size_t bodySize;

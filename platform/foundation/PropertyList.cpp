@@ -22,9 +22,13 @@ namespace plist {
 
 namespace {
 
-std::string describeErrno(int code) { return std::generic_category().message(code); }
+std::string describeErrno(int code) {
+    return std::generic_category().message(code);
+}
 
-std::string byteCount(std::uint64_t bytes) { return std::to_string(bytes) + " bytes"; }
+std::string byteCount(std::uint64_t bytes) {
+    return std::to_string(bytes) + " bytes";
+}
 
 Error tooLarge(std::uint64_t size, std::size_t maxBytes) {
     return Error{ErrorKind::TooLarge,
@@ -73,7 +77,8 @@ Result<std::string> readBytes(const std::filesystem::path& path, std::size_t max
         if (code == ENOENT || code == ENOTDIR) {
             return Error{ErrorKind::FileMissing, prefix + "no such file"};
         }
-        return Error{ErrorKind::FileUnreadable, prefix + "cannot be opened: " + describeErrno(code)};
+        return Error{ErrorKind::FileUnreadable,
+                     prefix + "cannot be opened: " + describeErrno(code)};
     }
     struct stat status {};
     if (::fstat(file.get(), &status) != 0) {
@@ -105,8 +110,8 @@ Result<std::string> readBytes(const std::filesystem::path& path, std::size_t max
             if (errno == EINTR) {
                 continue;
             }
-            return Error{ErrorKind::FileUnreadable, prefix + "reading failed: " +
-                                                        describeErrno(errno)};
+            return Error{ErrorKind::FileUnreadable,
+                         prefix + "reading failed: " + describeErrno(errno)};
         }
         if (got == 0) {
             break;
@@ -280,10 +285,9 @@ Result<Dictionary> readDictionaryFile(const std::filesystem::path& path, const L
         return value.error();
     }
     if (!value.value().isDictionary()) {
-        return Error{ErrorKind::WrongRootType,
-                     path.string() + ": the root is " +
-                         std::string(kindName(value.value().kind())) +
-                         ", where a dictionary was expected"};
+        return Error{ErrorKind::WrongRootType, path.string() + ": the root is " +
+                                                   std::string(kindName(value.value().kind())) +
+                                                   ", where a dictionary was expected"};
     }
     return std::move(value.value().asDictionary());
 }
@@ -328,8 +332,8 @@ Result<void> writeFileAtomically(const std::filesystem::path& path, const Value&
             return Error{ErrorKind::FileMissing,
                          prefix + "the folder " + folder.string() + " does not exist"};
         }
-        return failed("the folder " + folder.string() + " cannot be reached: " +
-                      describeErrno(code));
+        return failed("the folder " + folder.string() +
+                      " cannot be reached: " + describeErrno(code));
     }
     if (!S_ISDIR(status.st_mode)) {
         return failed(folder.string() + " is not a folder");

@@ -24,8 +24,7 @@ Result<Value> readFile(const std::filesystem::path& path, const Limits& limits =
 
 // readFile for a list whose root must be a dictionary (settings, page
 // descriptions); another root is ErrorKind::WrongRootType.
-Result<Dictionary> readDictionaryFile(const std::filesystem::path& path,
-                                      const Limits& limits = {});
+Result<Dictionary> readDictionaryFile(const std::filesystem::path& path, const Limits& limits = {});
 
 // The XML text of `value`. Refuses (Invalid) what could not be read back the
 // same (see nodeFromValue in PropertyListNode.h) and text over limits.maxBytes

@@ -15,13 +15,6 @@ namespace plist::guard {
 
 namespace {
 
-Error invalid(std::string message) { return Error{ErrorKind::Invalid, std::move(message)}; }
-
-std::string nestingMessage(const Limits& limits) {
-    return "arrays and dictionaries nested deeper than " + std::to_string(limits.maxDepth) +
-           " levels";
-}
-
 std::string keysMessage(const Limits& limits) {
     return "a dictionary with more than " + std::to_string(limits.maxDictionaryKeys) + " keys";
 }
@@ -36,11 +29,11 @@ struct ElementName {
 };
 
 constexpr std::array elementNames{
-    ElementName{"plist", Element::Plist},     ElementName{"array", Element::Array},
-    ElementName{"dict", Element::Dict},       ElementName{"key", Element::Key},
-    ElementName{"string", Element::String},   ElementName{"integer", Element::Integer},
-    ElementName{"real", Element::Real},       ElementName{"true", Element::True},
-    ElementName{"false", Element::False},     ElementName{"date", Element::Date},
+    ElementName{"plist", Element::Plist},   ElementName{"array", Element::Array},
+    ElementName{"dict", Element::Dict},     ElementName{"key", Element::Key},
+    ElementName{"string", Element::String}, ElementName{"integer", Element::Integer},
+    ElementName{"real", Element::Real},     ElementName{"true", Element::True},
+    ElementName{"false", Element::False},   ElementName{"date", Element::Date},
     ElementName{"data", Element::Data},
 };
 
@@ -53,15 +46,19 @@ std::optional<Element> elementNamed(std::string_view name) {
     return std::nullopt;
 }
 
-bool isContainer(Element element) { return element == Element::Array || element == Element::Dict; }
+bool isContainer(Element element) {
+    return element == Element::Array || element == Element::Dict;
+}
 
 // The elements whose text libplist converts with no check of its own.
 bool hasCheckedText(Element element) {
-    return element == Element::Integer || element == Element::Real ||
-           element == Element::Date || element == Element::Data;
+    return element == Element::Integer || element == Element::Real || element == Element::Date ||
+           element == Element::Data;
 }
 
-bool isXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool isXmlSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
 
 std::string_view trimmed(std::string_view text) {
     while (!text.empty() && isXmlSpace(text.front())) {
@@ -77,7 +74,8 @@ std::string_view trimmed(std::string_view text) {
 std::string quoted(std::string_view text) {
     constexpr std::size_t longest = 40;
     std::string shown(text.substr(0, longest));
-    std::replace_if(shown.begin(), shown.end(), [](char c) { return isXmlSpace(c); }, ' ');
+    std::replace_if(
+        shown.begin(), shown.end(), [](char c) { return isXmlSpace(c); }, ' ');
     return "'" + shown + (text.size() > longest ? "...'" : "'");
 }
 
@@ -151,7 +149,9 @@ std::optional<std::string> checkRealText(std::string_view text) {
     return std::nullopt;
 }
 
-bool isLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+bool isLeapYear(int year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
 
 // YYYY-MM-DDTHH:MM:SSZ, the only form property lists write; libplist turns
 // anything else into a nearby or arbitrary moment.
@@ -186,8 +186,8 @@ std::optional<std::string> checkDateText(std::string_view text) {
 }
 
 bool isBase64Letter(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-           c == '+' || c == '/';
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
+           c == '/';
 }
 
 // libplist decodes bad base64 to nothing, silently.
@@ -254,8 +254,8 @@ public:
             }
         }
         if (!open_.empty()) {
-            return invalid("the document ends inside <" + std::string(nameOf(open_.back().element)) +
-                           ">");
+            return invalid("the document ends inside <" +
+                           std::string(nameOf(open_.back().element)) + ">");
         }
         if (!sawElement) {
             return invalid("no property list element in the document");
@@ -315,7 +315,8 @@ private:
             } else if (c == '"' || c == '\'') {
                 quote = c;
             } else if (c == '[') {
-                return invalidHere("a DTD with an internal subset, which property lists never have");
+                return invalidHere(
+                    "a DTD with an internal subset, which property lists never have");
             } else if (c == '>') {
                 position_ = i + 1;
                 return {};
@@ -326,9 +327,9 @@ private:
 
     std::string_view readName(std::size_t start) const {
         std::size_t end = start;
-        while (end < text_.size() && (std::isalnum(static_cast<unsigned char>(text_[end])) ||
-                                      text_[end] == '_' || text_[end] == '-' ||
-                                      text_[end] == '.' || text_[end] == ':')) {
+        while (end < text_.size() &&
+               (std::isalnum(static_cast<unsigned char>(text_[end])) || text_[end] == '_' ||
+                text_[end] == '-' || text_[end] == '.' || text_[end] == ':')) {
             ++end;
         }
         return text_.substr(start, end - start);
@@ -596,10 +597,10 @@ private:
             return push(index, object);
         }
         visits_[slot] = Visit::Done;
-        walked_[slot] = Walked{0, valueWeight + (object.isString() || object.type ==
-                                                          binary::ObjectType::Data
-                                                      ? object.bodySize
-                                                      : 0)};
+        walked_[slot] =
+            Walked{0, valueWeight + (object.isString() || object.type == binary::ObjectType::Data
+                                         ? object.bodySize
+                                         : 0)};
         return add(walked_[slot]);
     }
 
@@ -637,8 +638,7 @@ private:
         sum.weight = saturatingAdd(sum.weight, child.weight);
         if (sum.weight > maxWeight_) {
             return invalid("objects shared so often that the list unfolds to over " +
-                           std::to_string(Limits::unfoldingFactor) +
-                           " times the size limit");
+                           std::to_string(Limits::unfoldingFactor) + " times the size limit");
         }
         return {};
     }

@@ -16,9 +16,10 @@ namespace plist::guard {
 
 // An XML list: the elements nest properly, are property-list elements only
 // (<plist> outermost), no deeper than limits.maxDepth in arrays and
-// dictionaries, with at most limits.maxDictionaryKeys keys a dictionary; the
-// text of each <integer> fits 64 bits, and that of each <real>, <date> and
-// <data> is well formed. A DTD internal subset is refused.
+// dictionaries; a dictionary's children alternate key and value, with at most
+// limits.maxDictionaryKeys keys; the text of each <integer> fits 64 bits, and
+// that of each <real>, <date> and <data> is well formed and free of comments
+// and CDATA. A DTD internal subset is refused.
 Result<void> checkXml(std::string_view text, const Limits& limits);
 
 // A binary list: trailer, offsets and references inside the file, no

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 namespace plist {
 
@@ -35,6 +36,12 @@ struct Limits {
     // its string or data. An XML list cannot share, and is bounded by maxBytes.
     static constexpr std::size_t unfoldingFactor = 16;
 };
+
+// Why input nested beyond the limits was refused.
+inline std::string nestingMessage(const Limits& limits) {
+    return "arrays and dictionaries nested deeper than " + std::to_string(limits.maxDepth) +
+           " levels";
+}
 
 // maxDepth may not be raised above this: libplist's recursion has to fit the
 // stack of any thread that reads or writes a property list.

@@ -5,11 +5,11 @@
 #include <bit>
 #include <cassert>
 #include <chrono>
-#include <cstdio>
-#include <cstring>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -17,13 +17,6 @@
 namespace plist {
 
 namespace {
-
-Error invalid(std::string message) { return Error{ErrorKind::Invalid, std::move(message)}; }
-
-std::string nestingMessage(const Limits& limits) {
-    return "arrays and dictionaries nested deeper than " + std::to_string(limits.maxDepth) +
-           " levels";
-}
 
 // libplist 2.2 hands out its dictionary keys and iterators from malloc.
 struct FreeDeleter {
@@ -113,7 +106,8 @@ Result<Value> scalarFromNode(plist_t node) {
     }
     case PLIST_DATA: {
         std::uint64_t length = 0;
-        const auto* bytes = reinterpret_cast<const std::uint8_t*>(plist_get_data_ptr(node, &length));
+        const auto* bytes =
+            reinterpret_cast<const std::uint8_t*>(plist_get_data_ptr(node, &length));
         return Value(bytes ? Data(bytes, bytes + length) : Data());
     }
     case PLIST_DATE:

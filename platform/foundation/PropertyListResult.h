@@ -24,6 +24,11 @@ struct Error {
     std::string message;
 };
 
+// The error for input that is not a property list we accept.
+inline Error invalid(std::string message) {
+    return Error{ErrorKind::Invalid, std::move(message)};
+}
+
 // A value or the error that kept it from being made.
 template <typename T>
 class [[nodiscard]] Result {

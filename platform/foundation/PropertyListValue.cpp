@@ -1,6 +1,8 @@
 #include "platform/foundation/PropertyListValue.h"
 
+#include <algorithm>
 #include <cassert>
+#include <iterator>
 
 namespace plist {
 
@@ -27,6 +29,34 @@ std::string_view kindName(Kind kind) {
     }
     assert(false && "every Kind has a name");
     return "unknown";
+}
+
+Value::~Value() {
+    // Each nested array or dictionary would otherwise be destroyed by a call
+    // inside its parent's destruction. Here the items are moved out level by
+    // level into one list, and each is destroyed once it holds nothing.
+    if (!isArray() && !isDictionary()) {
+        return;
+    }
+    std::vector<Value> pending;
+    moveItemsInto(pending);
+    while (!pending.empty()) {
+        Value item = std::move(pending.back());
+        pending.pop_back();
+        item.moveItemsInto(pending);
+    }
+}
+
+void Value::moveItemsInto(std::vector<Value>& into) {
+    if (auto* array = std::get_if<Array>(&storage_)) {
+        std::move(array->begin(), array->end(), std::back_inserter(into));
+        array->clear();
+    } else if (auto* dictionary = std::get_if<Dictionary>(&storage_)) {
+        for (auto& entry : *dictionary) {
+            into.push_back(std::move(entry.second));
+        }
+        dictionary->clear();
+    }
 }
 
 bool Value::asBoolean() const {

@@ -43,9 +43,19 @@ std::string_view kindName(Kind kind);
 
 // One node of a property list: a scalar, or an array or dictionary of nodes.
 // A default-constructed Value is the boolean false.
+//
+// Destroying a value takes constant stack however deep it nests, so that a
+// tree too deep to write can still be let go of; copying and comparing recurse
+// once per level (parsed trees are at most Limits::maxDepth deep).
 class Value {
 public:
     Value() = default;
+    Value(const Value&) = default;
+    Value(Value&&) noexcept = default;
+    Value& operator=(const Value&) = default;
+    Value& operator=(Value&&) noexcept = default;
+    ~Value();
+
     Value(bool boolean) : storage_(boolean) {}
     template <std::signed_integral T>
     Value(T integer) : storage_(std::int64_t{integer}) {}
@@ -100,6 +110,9 @@ public:
     friend bool operator==(const Value&, const Value&) = default;
 
 private:
+    // Moves this value's items, if it has any, to the end of `into`.
+    void moveItemsInto(std::vector<Value>& into);
+
     // The order of the alternatives is the order of Kind.
     std::variant<bool, std::int64_t, std::uint64_t, double, std::string, Data, Date, Array,
                  Dictionary>
