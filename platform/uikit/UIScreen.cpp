@@ -1,0 +1,108 @@
+#include "platform/uikit/UIScreen.h"
+
+#include "platform/objc/ClassBuilder.h"
+#include "platform/uikit/MainThread.h"
+#include "platform/uikit/UIView.h"
+
+#include <algorithm>
+#include <cassert>
+
+using objc::sel;
+using objc::send;
+
+Class UIScreen::staticClass() {
+    static const Class cls =
+        objc::registerClass<UIScreen>("UIScreen", NSObject::staticClass(), [](auto& c) {
+            c.template classMethod<&UIScreen::mainScreenImpl>("mainScreen")
+                .template method<&UIScreen::scaleImpl>("scale")
+                .template method<&UIScreen::boundsImpl>("bounds")
+                .template method<&UIScreen::traitCollectionImpl>("traitCollection");
+        });
+    return cls;
+}
+LUMIN_REGISTER_CLASS(UIScreen)
+
+Ref<UIScreen> UIScreen::mainScreen() {
+    return send<Ref<UIScreen>()>(staticClass(), sel<"mainScreen">());
+}
+CGFloat UIScreen::scale() const {
+    return send<CGFloat()>(this, sel<"scale">());
+}
+CGRect UIScreen::bounds() const {
+    return send<CGRect()>(this, sel<"bounds">());
+}
+Ref<UITraitCollection> UIScreen::traitCollection() const {
+    return send<Ref<UITraitCollection>()>(this, sel<"traitCollection">());
+}
+
+UIScreen& UIScreen::shared() {
+    // One display for the process, never destroyed: views may still look at
+    // it while the process shuts down.
+    static UIScreen* const screen = [] {
+        Ref<UIScreen> made = objc::make<UIScreen>();
+        objc::makeImmortal(made.get());
+        return made.leak();
+    }();
+    return *screen;
+}
+
+Ref<UIScreen> UIScreen::mainScreenImpl() {
+    return Ref<UIScreen>::retaining(&shared());
+}
+
+Ref<UITraitCollection> UIScreen::traitCollectionImpl() const {
+    return UITraitCollection::traitCollectionWithUserInterfaceStyle(displayUserInterfaceStyle());
+}
+
+void UIScreen::setDisplayScale(CGFloat scale) {
+    lumin::uikit::requireMainThread("UIScreen::setDisplayScale");
+    assert(scale > 0 && "a display scale is positive");
+    scale_ = scale;
+}
+
+void UIScreen::setDisplaySize(CGSize size) {
+    lumin::uikit::requireMainThread("UIScreen::setDisplaySize");
+    size_ = size;
+}
+
+void UIScreen::setDisplayUserInterfaceStyle(UIUserInterfaceStyle style) {
+    lumin::uikit::requireMainThread("UIScreen::setDisplayUserInterfaceStyle");
+    assert(style >= UIUserInterfaceStyleUnspecified && style <= UIUserInterfaceStyleDark &&
+           "not an interface style");
+    if (style_.exchange(style, std::memory_order_relaxed) == style) {
+        return;
+    }
+    // The roots are gathered first: the views told of the change may make,
+    // move or release views while we go.
+    std::vector<Ref<UIView>> roots;
+    std::erase_if(views_, [&](const WeakRef<UIView>& entry) {
+        Ref<UIView> view = entry.lock();
+        // No class: the stand-in for none, which hears no message.
+        if (!view || !view->isa()) {
+            return true;
+        }
+        if (!view->superview_.lock()) {
+            roots.push_back(std::move(view));
+        }
+        return false;
+    });
+    pruneAt_ = std::max<std::size_t>(64, views_.size() * 2);
+    for (const Ref<UIView>& root : roots) {
+        root->updateTraitCollection();
+    }
+}
+
+void UIScreen::registerView(UIView* view) {
+    if (!lumin::uikit::isMainThread()) {
+        return;
+    }
+    views_.emplace_back(view);
+    if (views_.size() >= pruneAt_) {
+        pruneViews();
+    }
+}
+
+void UIScreen::pruneViews() {
+    std::erase_if(views_, [](const WeakRef<UIView>& entry) { return !entry.lock(); });
+    pruneAt_ = std::max<std::size_t>(64, views_.size() * 2);
+}

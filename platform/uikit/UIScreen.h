@@ -1,0 +1,78 @@
+#pragma once
+
+#include "platform/graphics/CGGeometry.h"
+#include "platform/objc/NSObject.h"
+#include "platform/objc/WeakRef.h"
+#include "platform/uikit/UITraitCollection.h"
+
+#include <atomic>
+#include <cstddef>
+#include <vector>
+
+class UIView;
+
+// The process's display: its scale, its size in points and its interface
+// style, which every view without an override of its own follows through its
+// tree. There is one, the main screen, made on first use and never destroyed.
+//
+// The host sets the display up through the C++ setters below, on the main
+// thread (another thread aborts). The platform's messages read it from
+// anywhere.
+//
+// Switching the display's style updates, on the spot, every view tree whose
+// root follows the display: each view whose style changes with it is sent
+// `traitCollectionDidChange:` with its previous collection, parents before
+// children; a view that keeps its own override, and everything under it,
+// hears nothing. To find those trees the screen holds every view made on the
+// main thread weakly (a view registers itself when it is constructed), and
+// takes the ones without a superview as roots.
+class UIScreen : public NSObject {
+public:
+    static Class staticClass();
+
+    static Ref<UIScreen> mainScreen();
+
+    // Points to pixels; 3 unless the host says otherwise.
+    CGFloat scale() const;
+    // The display in points, at the origin; a 375 × 812 phone unless the
+    // host says otherwise.
+    CGRect bounds() const;
+    // The display's own traits: what a root view without an override has.
+    Ref<UITraitCollection> traitCollection() const;
+
+    // ---- host settings: C++ only, main thread -------------------------------
+    void setDisplayScale(CGFloat scale);
+    void setDisplaySize(CGSize size);
+    UIUserInterfaceStyle displayUserInterfaceStyle() const {
+        return style_.load(std::memory_order_relaxed);
+    }
+    // Light unless the host says otherwise.
+    void setDisplayUserInterfaceStyle(UIUserInterfaceStyle style);
+
+private:
+    friend class UIView;
+
+    // The main screen without a message, for the view constructor (which may
+    // send none).
+    static UIScreen& shared();
+    // Called by every view's constructor. Views made off the main thread (the
+    // stand-in for none is the only one ever made there) are not registered.
+    void registerView(UIView* view);
+    void pruneViews();
+
+    CGFloat scale_ = 3.0;
+    CGSize size_{375.0, 812.0};
+    // Atomic because a view constructor off the main thread reads it too.
+    std::atomic<UIUserInterfaceStyle> style_{UIUserInterfaceStyleLight};
+
+    // Main thread only. Dead entries are dropped whenever the list has
+    // doubled since the last clean-up, so it stays within twice the number of
+    // live views.
+    std::vector<WeakRef<UIView>> views_;
+    std::size_t pruneAt_ = 64;
+
+    static Ref<UIScreen> mainScreenImpl();
+    CGFloat scaleImpl() const { return scale_; }
+    CGRect boundsImpl() const { return CGRect{CGPointZero, size_}; }
+    Ref<UITraitCollection> traitCollectionImpl() const;
+};

@@ -1,0 +1,190 @@
+#pragma once
+
+#include "platform/graphics/CGGeometry.h"
+#include "platform/objc/NSObject.h"
+#include "platform/objc/WeakRef.h"
+#include "platform/uikit/UIResponder.h"
+#include "platform/uikit/UITraitCollection.h"
+
+#include <cstddef>
+#include <functional>
+#include <vector>
+
+class NSArray;
+class UIColor;
+class UIScreen;
+namespace lumin::uikit {
+class LayoutPass;
+}
+
+// A rectangle of the screen in a tree of views. Views belong to the main
+// thread.
+//
+// Tree. A view owns its subviews, in order (the last is drawn on top); a
+// subview's superview is a weak back-reference, so a superview that has been
+// released, or a view that has been removed, answers none. Adding a view that
+// sits in another tree moves it; adding a view into itself or its own subtree
+// is a programming error that aborts.
+//
+// Traits. A view's interface style is its own override if it has one, else
+// its superview's, else the display's (`UIScreen`). Whenever that changes (an
+// override set, the view moved, the display switched, the superview released)
+// the view is sent `traitCollectionDidChange:` with its previous collection,
+// and so is every view below it whose style changed with it; a view that
+// keeps its own override, and everything under it, hears nothing. Styles are
+// updated through the whole subtree before the first message goes out, so a
+// handler reads the new style anywhere it looks; a handler that changes
+// styles again has its change delivered on the spot, and every view hears
+// only what it has not been told yet.
+//
+// Layout. `setNeedsLayout` marks the view for the layout pass at the end of
+// the main run loop's turn (see `lumin::uikit::LayoutPass` for the rules),
+// which sends it `layoutSubviews`; the base implementation does nothing.
+// As on the platform, a change of the frame's size marks the view, and adding
+// or removing a subview marks the superview (and an added view itself).
+// `layoutIfNeeded` lays out at once the view and the views of its subtree that
+// are marked, parents first.
+//
+// Animation. `animateWithDuration:animations:` runs the block at once and
+// logs it with its duration and the animatable changes made inside it (frame,
+// alpha, backgroundColor) in `lumin::uikit::AnimationLog`.
+class UIView : public UIResponder {
+public:
+    static Class staticClass();
+
+    // A view follows the display's style from the start. Made with
+    // `objc::make<UIView>()` (zero frame) or `alloc` and an initialiser.
+    UIView();
+
+    // Initialisers; `init` is `initWithFrame:` with a zero frame.
+    Ref<NSObject> initWithFrame(CGRect frame);
+
+    // The frame in the superview's coordinates; the bounds are the same size
+    // at the origin.
+    CGRect frame() const;
+    void setFrame(CGRect frame);
+    CGRect bounds() const;
+
+    Ref<UIView> superview() const;
+    // A snapshot of the subviews, back to front.
+    Ref<NSArray> subviews() const;
+    void addSubview(Borrowed<UIView> view);
+    // An index beyond the end adds the view on top.
+    void insertSubviewAtIndex(Borrowed<UIView> view, std::size_t index);
+    void removeFromSuperview();
+    // The view itself or the first view of its subtree (depth first, back to
+    // front) with the tag; none if there is none.
+    Ref<UIView> viewWithTag(long tag) const;
+
+    // None means no background colour.
+    Ref<UIColor> backgroundColor() const;
+    void setBackgroundColor(Borrowed<UIColor> color);
+    CGFloat alpha() const;
+    void setAlpha(CGFloat alpha);
+    long tag() const;
+    void setTag(long tag);
+    bool isHidden() const;
+    void setHidden(bool hidden);
+    // The view's own tint, else its superview's, else the system blue.
+    Ref<UIColor> tintColor() const;
+    // None returns the view to the inherited tint.
+    void setTintColor(Borrowed<UIColor> color);
+    bool clipsToBounds() const;
+    void setClipsToBounds(bool clips);
+
+    Ref<UITraitCollection> traitCollection() const;
+    // Unspecified (the default) follows the superview or the display.
+    UIUserInterfaceStyle overrideUserInterfaceStyle() const;
+    void setOverrideUserInterfaceStyle(UIUserInterfaceStyle style);
+    // Sent after the view's style changed; the base does nothing.
+    void traitCollectionDidChange(Borrowed<UITraitCollection> previous);
+
+    void setNeedsLayout();
+    void layoutIfNeeded();
+    // Overridden (or hooked) to place subviews; the base does nothing.
+    void layoutSubviews();
+    // The size that fits the view's content; the base answers the view's own
+    // size. `sizeToFit` resizes the view to it.
+    CGSize sizeThatFits(CGSize size) const;
+    void sizeToFit();
+    // Sent after the view joined, left or changed its superview; the base
+    // does nothing.
+    void didMoveToSuperview();
+
+    static void animateWithDuration(double duration, std::function<void()> animations);
+
+protected:
+    // Leaves the subviews without a superview, as the platform's dealloc
+    // does; those kept elsewhere then follow the display.
+    ~UIView() override;
+
+private:
+    friend class UIScreen;
+    friend class lumin::uikit::LayoutPass;
+
+    CGRect frame_ = CGRectZero;
+    WeakRef<UIView> superview_;
+    std::vector<Ref<UIView>> subviews_;
+    Ref<UIColor> backgroundColor_;
+    Ref<UIColor> tintColor_;
+    CGFloat alpha_ = 1.0;
+    long tag_ = 0;
+    bool hidden_ = false;
+    bool clipsToBounds_ = false;
+    bool needsLayout_ = false;
+    UIUserInterfaceStyle overrideStyle_ = UIUserInterfaceStyleUnspecified;
+    // What `traitCollection` answers, and what the view was last told about
+    // with `traitCollectionDidChange:` (they differ only while an update is
+    // being delivered).
+    UIUserInterfaceStyle style_;
+    UIUserInterfaceStyle reportedStyle_;
+
+    // Tree and traits, shared by the implementations.
+    void insertSubview(UIView* view, std::size_t index);
+    void detachSubview(UIView* view);
+    bool isInSubtreeOf(const UIView* ancestor) const;
+    UIUserInterfaceStyle resolvedStyle() const;
+    void updateTraitCollection();
+    void collectStyleChanges(std::vector<Ref<UIView>>& changed);
+    // Layout: clears the mark and sends layoutSubviews, if marked.
+    void layoutIfMarked();
+    void layoutSubtreeIfMarked();
+    std::size_t depth() const;
+    const UIView* findTag(long tag) const;
+
+    Ref<NSObject> initImpl();
+    Ref<NSObject> initWithFrameImpl(CGRect frame);
+    CGRect frameImpl() const { return frame_; }
+    void setFrameImpl(CGRect frame);
+    CGRect boundsImpl() const { return CGRect{CGPointZero, frame_.size}; }
+    Ref<UIView> superviewImpl() const { return superview_.lock(); }
+    Ref<NSArray> subviewsImpl() const;
+    void addSubviewImpl(UIView* view);
+    void insertSubviewAtIndexImpl(UIView* view, std::size_t index);
+    void removeFromSuperviewImpl();
+    Ref<UIView> viewWithTagImpl(long tag) const;
+    Ref<UIColor> backgroundColorImpl() const;
+    void setBackgroundColorImpl(UIColor* color);
+    CGFloat alphaImpl() const { return alpha_; }
+    void setAlphaImpl(CGFloat alpha);
+    long tagImpl() const { return tag_; }
+    void setTagImpl(long tag) { tag_ = tag; }
+    bool isHiddenImpl() const { return hidden_; }
+    void setHiddenImpl(bool hidden) { hidden_ = hidden; }
+    Ref<UIColor> tintColorImpl() const;
+    void setTintColorImpl(UIColor* color);
+    bool clipsToBoundsImpl() const { return clipsToBounds_; }
+    void setClipsToBoundsImpl(bool clips) { clipsToBounds_ = clips; }
+    Ref<UITraitCollection> traitCollectionImpl() const;
+    UIUserInterfaceStyle overrideStyleImpl() const { return overrideStyle_; }
+    void setOverrideStyleImpl(UIUserInterfaceStyle style);
+    void traitCollectionDidChangeImpl(UITraitCollection*) {}
+    void setNeedsLayoutImpl();
+    void layoutIfNeededImpl() { layoutSubtreeIfMarked(); }
+    void layoutSubviewsImpl() {}
+    CGSize sizeThatFitsImpl(CGSize) const { return frame_.size; }
+    void sizeToFitImpl();
+    void didMoveToSuperviewImpl() {}
+    Ref<UIResponder> nextResponderImpl() const { return superview_.lock(); }
+    static void animateImpl(double duration, std::function<void()> animations);
+};

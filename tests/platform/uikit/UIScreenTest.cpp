@@ -1,0 +1,105 @@
+#include "platform/uikit/UIScreen.h"
+
+#include "GeometryPrinting.h"
+#include "RecordingView.h"
+#include "platform/objc/Runtime.h"
+#include "platform/uikit/UITraitCollection.h"
+#include "platform/uikit/UIView.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <thread>
+#include <vector>
+
+using uikit_test::RecordingView;
+using uikit_test::TraitChange;
+using uikit_test::traitChanges;
+using Changes = std::vector<TraitChange>;
+
+namespace {
+
+constexpr UIUserInterfaceStyle light = UIUserInterfaceStyleLight;
+constexpr UIUserInterfaceStyle dark = UIUserInterfaceStyleDark;
+
+TEST(Screen, DescribesAPhoneUntilTheHostSaysOtherwise) {
+    Ref<UIScreen> screen = UIScreen::mainScreen();
+    EXPECT_EQ(screen, UIScreen::mainScreen());
+    EXPECT_EQ(screen->scale(), 3.0);
+    EXPECT_EQ(screen->bounds(), CGRectMake(0, 0, 375, 812));
+    EXPECT_EQ(screen->traitCollection()->userInterfaceStyle(), light);
+
+    screen->setDisplayScale(2.0);
+    screen->setDisplaySize(CGSizeMake(414, 896));
+    screen->setDisplayUserInterfaceStyle(dark);
+    EXPECT_EQ(screen->scale(), 2.0);
+    EXPECT_EQ(screen->bounds(), CGRectMake(0, 0, 414, 896));
+    EXPECT_EQ(screen->traitCollection()->userInterfaceStyle(), dark);
+    EXPECT_EQ(objc::make<UIView>()->traitCollection()->userInterfaceStyle(), dark);
+}
+
+TEST(Screen, SwitchingStyleReachesTheViewsThatFollowTheDisplayAndNoOthers) {
+    // follower > (child, keeper (dark) > kept), and a lone view.
+    auto follower = RecordingView::make("follower");
+    auto child = RecordingView::make("child", follower);
+    auto keeper = RecordingView::make("keeper", follower);
+    keeper->setOverrideUserInterfaceStyle(dark);
+    auto kept = RecordingView::make("kept", keeper);
+    auto lone = RecordingView::make("lone");
+    auto screen = UIScreen::mainScreen();
+    traitChanges().clear();
+
+    screen->setDisplayUserInterfaceStyle(dark);
+    EXPECT_EQ(traitChanges(),
+              (Changes{{"follower", light, dark}, {"child", light, dark}, {"lone", light, dark}}));
+
+    traitChanges().clear();
+    screen->setDisplayUserInterfaceStyle(dark);
+    EXPECT_EQ(traitChanges(), Changes{});
+
+    traitChanges().clear();
+    screen->setDisplayUserInterfaceStyle(light);
+    EXPECT_EQ(traitChanges(),
+              (Changes{{"follower", dark, light}, {"child", dark, light}, {"lone", dark, light}}));
+}
+
+TEST(Screen, SwitchingStyleFindsEveryLiveViewAmongManyThatCameAndWent) {
+    // Enough views that the screen's list of them is cleaned up on the way.
+    std::vector<Ref<RecordingView>> kept;
+    for (int i = 0; i < 1000; ++i) {
+        auto view = RecordingView::make("view " + std::to_string(i));
+        if (i % 100 == 0) {
+            kept.push_back(view);
+        }
+        if (i % 100 == 50) {
+            kept.back()->addSubview(view);
+        }
+    }
+    traitChanges().clear();
+    UIScreen::mainScreen()->setDisplayUserInterfaceStyle(dark);
+    Changes expected;
+    for (int i = 0; i < 1000; i += 100) {
+        expected.push_back({"view " + std::to_string(i), light, dark});
+        expected.push_back({"view " + std::to_string(i + 50), light, dark});
+    }
+    EXPECT_EQ(traitChanges(), expected);
+}
+
+TEST(Screen, AViewMadeDuringASwitchStartsWithTheNewStyle) {
+    Ref<UIView> madeDuringSwitch;
+    auto follower = RecordingView::make("follower");
+    follower->duringTraitChange = [&](RecordingView&) {
+        madeDuringSwitch = objc::make<UIView>();
+    };
+    UIScreen::mainScreen()->setDisplayUserInterfaceStyle(dark);
+    follower->duringTraitChange = nullptr;
+    ASSERT_TRUE(madeDuringSwitch);
+    EXPECT_EQ(madeDuringSwitch->traitCollection()->userInterfaceStyle(), dark);
+}
+
+TEST(ScreenDeathTest, RefusesHostSettingsOffTheMainThread) {
+    auto screen = UIScreen::mainScreen();
+    EXPECT_DEATH(std::thread([&] { screen->setDisplayUserInterfaceStyle(dark); }).join(),
+                 "setDisplayUserInterfaceStyle called off the main thread");
+}
+
+} // namespace
