@@ -336,7 +336,8 @@ bool isSubclass(Class cls, Class ancestor) {
 }
 
 void fatal(std::string_view message) {
-    std::fprintf(stderr, "lumin: programming error: %.*s\n", static_cast<int>(message.size()), message.data());
+    std::fprintf(stderr, "lumin: programming error: %.*s\n", static_cast<int>(message.size()),
+                 message.data());
     std::fflush(stderr);
     std::abort();
 }
