@@ -58,6 +58,8 @@ Class NSNotificationCenter::staticClass() {
                 .template method<&NSNotificationCenter::addObserverImpl>(
                     "addObserver:selector:name:object:")
                 .template method<&NSNotificationCenter::removeObserverImpl>("removeObserver:")
+                .template method<&NSNotificationCenter::removeObserverForNameImpl>(
+                    "removeObserver:name:object:")
                 .template method<&NSNotificationCenter::postNameImpl>(
                     "postNotificationName:object:")
                 .template method<&NSNotificationCenter::postImpl>("postNotification:");
@@ -77,6 +79,11 @@ void NSNotificationCenter::addObserver(Borrowed<NSObject> observer, SEL selector
 }
 void NSNotificationCenter::removeObserver(Borrowed<NSObject> observer) {
     send<void(NSObject*)>(this, sel<"removeObserver:">(), observer.get());
+}
+void NSNotificationCenter::removeObserver(Borrowed<NSObject> observer, Borrowed<NSString> name,
+                                          Borrowed<NSObject> object) {
+    send<void(NSObject*, NSString*, NSObject*)>(this, sel<"removeObserver:name:object:">(),
+                                                observer.get(), name.get(), object.get());
 }
 void NSNotificationCenter::postNotificationName(Borrowed<NSString> name,
                                                 Borrowed<NSObject> object) {
@@ -122,6 +129,15 @@ void NSNotificationCenter::removeObserverImpl(NSObject* observer) {
     std::lock_guard lock(mutex_);
     std::erase_if(registrations_,
                   [&](const Registration& r) { return r.observerIdentity == observer; });
+}
+
+void NSNotificationCenter::removeObserverForNameImpl(NSObject* observer, NSString* name,
+                                                     NSObject* object) {
+    std::lock_guard lock(mutex_);
+    std::erase_if(registrations_, [&](const Registration& r) {
+        return r.observerIdentity == observer && (!name || r.anyName || r.name == name->utf8()) &&
+               (!object || r.sender == object);
+    });
 }
 
 void NSNotificationCenter::postNameImpl(NSString* name, NSObject* object) {

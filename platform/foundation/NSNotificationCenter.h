@@ -27,6 +27,10 @@ public:
     void addObserver(Borrowed<NSObject> observer, SEL selector, Borrowed<NSString> name,
                      Borrowed<NSObject> object);
     void removeObserver(Borrowed<NSObject> observer);
+    // Removes the observer's registrations for that name (every name for
+    // nil) and that sender (every sender for nil).
+    void removeObserver(Borrowed<NSObject> observer, Borrowed<NSString> name,
+                        Borrowed<NSObject> object);
     void postNotificationName(Borrowed<NSString> name, Borrowed<NSObject> object);
     void postNotification(Borrowed<NSNotification> notification);
 
@@ -50,6 +54,7 @@ private:
     static Ref<NSNotificationCenter> defaultCenterImpl();
     void addObserverImpl(NSObject* observer, SEL selector, NSString* name, NSObject* object);
     void removeObserverImpl(NSObject* observer);
+    void removeObserverForNameImpl(NSObject* observer, NSString* name, NSObject* object);
     void postNameImpl(NSString* name, NSObject* object);
     void postImpl(NSNotification* notification);
 };

@@ -82,6 +82,16 @@ bool sendIfAnswered(const NSObject* receiver, SEL selector, Given&&... given) {
     return true;
 }
 
+// Sends only if the receiver answers the selector; otherwise, like a message
+// to nothing, answers the zero value. For code that talks to classes it does
+// not know for sure (a host's), where a missing method is not a bug of its own.
+template <class Signature, class... Given>
+decltype(auto) sendIfImplemented(const NSObject* receiver, SEL selector, Given&&... given) {
+    bool answers = receiver && receiver->isa() && lookUpImp(receiver->isa(), selector);
+    return Send<Signature>::to(answers ? receiver : nullptr, selector,
+                               std::forward<Given>(given)...);
+}
+
 // A checked downcast of an object to a C++ type of the runtime.
 template <class T>
 T* cast(NSObject* object) {

@@ -95,3 +95,15 @@ TEST(NotificationCenter, CountsRepeatedRegistrationsAndRegistrationsDuringDelive
     center->postNotificationName(NSString::from("n"), nullptr);
     EXPECT_EQ(delivered, (std::vector<std::string>{"late noted n", "late ping"}));
 }
+
+TEST(NotificationCenter, RemovesAnObserversRegistrationsForOneName) {
+    auto center = NSNotificationCenter::defaultCenter();
+    auto observer = listener("o");
+    center->addObserver(observer, objc::sel<"ping">(), NSString::from("n"), nullptr);
+    center->addObserver(observer, objc::sel<"ping">(), NSString::from("n"), nullptr);
+    center->addObserver(observer, objc::sel<"noted:">(), NSString::from("m"), nullptr);
+    center->removeObserver(observer, NSString::from("n"), nullptr);
+    center->postNotificationName(NSString::from("n"), nullptr);
+    center->postNotificationName(NSString::from("m"), nullptr);
+    EXPECT_EQ(delivered, (std::vector<std::string>{"o noted m"}));
+}
