@@ -2,8 +2,12 @@
 // fixed order, when the substrate loader loads it into SpringBoard. Each
 // colouring module's settings are loaded, and its loader registered, before
 // its hooks go in, so no colouring pass ever reads a record never loaded.
+// The two preview-bulletin modules come last and only hook the bulletin
+// server; the second's hooks wrap the first's.
 
 #include "tweak/CoverSheetModule.h"
+#include "tweak/DivaNotificationModule.h"
+#include "tweak/FakeNotificationModule.h"
 #include "tweak/NotificationModule.h"
 #include "tweak/WidgetModule.h"
 
@@ -14,6 +18,9 @@ void start() {
     startWidgetSettings();       // 1
     startNotificationSettings(); // 3
     startCoverSheetSettings();   // 5
+
+    startFakeNotificationHooks(); // 7
+    startDivaNotificationHooks(); // 8
 }
 
 // The one load-time initialiser of the library.

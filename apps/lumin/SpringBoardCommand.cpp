@@ -71,6 +71,8 @@ int runSpringBoard(const SpringBoardOptions& options) {
     for (const std::string& name : injection.loaded) {
         std::printf("loaded %s\n", name.c_str());
     }
+    // SpringBoard creates its bulletin server once the loader's libraries are in.
+    host.startBulletinServer();
 
     auto read =
         reinterpret_cast<ModuleSettingsFunction>(dlsym(RTLD_DEFAULT, "LuminModuleSettings"));

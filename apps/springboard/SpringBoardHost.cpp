@@ -1,5 +1,6 @@
 #include "apps/springboard/SpringBoardHost.h"
 
+#include "platform/dispatch/DispatchQueue.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/DeviceRoot.h"
 #include "platform/foundation/NSArray.h"
@@ -78,6 +79,39 @@ SpringBoardHost::Injection SpringBoardHost::injectLibraries() {
         injection.loaded.push_back(name);
     }
     return injection;
+}
+
+Ref<BBServer> SpringBoardHost::startBulletinServer(BulletinServerInitialiser initialiser) {
+    dispatch_queue_t queue =
+        dispatch_queue_create("com.apple.bulletinboard.BBServerQueue", DISPATCH_QUEUE_SERIAL);
+    Ref<BBServer> blank = objc::alloc<BBServer>();
+    Ref<NSObject> made;
+    switch (initialiser) {
+    case BulletinServerInitialiser::WithQueue:
+        made = blank->initWithQueue(queue);
+        break;
+    case BulletinServerInitialiser::WithQueueAndCollaborators:
+        // The stand-in's server needs none of its collaborators.
+        made = blank->initWithQueue(queue, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                    nullptr, nullptr);
+        break;
+    }
+    bulletinServer_ = objc::cast<BBServer>(made);
+    if (bulletinServer_) {
+        bulletinServer_->setBulletinSink(bulletinSink_);
+    }
+    return bulletinServer_;
+}
+
+void SpringBoardHost::stopBulletinServer() {
+    bulletinServer_ = nullptr;
+}
+
+void SpringBoardHost::setBulletinSink(BBServer::BulletinSink sink) {
+    bulletinSink_ = std::move(sink);
+    if (bulletinServer_) {
+        bulletinServer_->setBulletinSink(bulletinSink_);
+    }
 }
 
 } // namespace lumin::apps

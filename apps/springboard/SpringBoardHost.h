@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/springboard/BBServer.h"
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,6 +15,10 @@ public:
     // SpringBoard's bundle identifier, which a library's filter names.
     static constexpr const char* bundleIdentifier = "com.apple.springboard";
     static constexpr const char* libraryFolder = "/Library/MobileSubstrate/DynamicLibraries";
+
+    // The two initialisers through which SpringBoard may create its
+    // bulletin server.
+    enum class BulletinServerInitialiser { WithQueue, WithQueueAndCollaborators };
 
     struct Injection {
         std::vector<std::string> loaded;   // library names, in load order
@@ -29,10 +35,29 @@ public:
     // A library is loaded once and never unloaded.
     Injection injectLibraries();
 
+    // Creates SpringBoard's bulletin server on a serial queue of its own
+    // through the given initialiser, as SpringBoard does once the loader's
+    // libraries are in, so that their hooks see it made. The server announces
+    // its queue in `__BBServerQueue`. A server made earlier is let go: the
+    // newest is SpringBoard's.
+    Ref<BBServer> startBulletinServer(
+        BulletinServerInitialiser initialiser = BulletinServerInitialiser::WithQueue);
+    // Lets go of the bulletin server; it is destroyed unless somebody else
+    // still holds it.
+    void stopBulletinServer();
+    // The server now, or none.
+    const Ref<BBServer>& bulletinServer() const { return bulletinServer_; }
+    // Where the server hands the bulletins it publishes (the lock screen's
+    // notification list), for the server now and every later one. Called on
+    // the server's queue.
+    void setBulletinSink(BBServer::BulletinSink sink);
+
     const std::filesystem::path& deviceRoot() const { return deviceRoot_; }
 
 private:
     std::filesystem::path deviceRoot_;
+    Ref<BBServer> bulletinServer_;
+    BBServer::BulletinSink bulletinSink_;
 };
 
 } // namespace lumin::apps

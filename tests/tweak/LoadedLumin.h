@@ -27,6 +27,7 @@ public:
                   std::chrono::milliseconds timeout = std::chrono::milliseconds(3000));
 
     dispatch::RunLoop& loop() { return dispatch::RunLoop::main(); }
+    apps::SpringBoardHost& host() { return host_; }
 
 private:
     apps::SpringBoardHost host_;

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/objc/NSObject.h"
+
+class NSString;
+
+// Facts about the running process.
+class NSProcessInfo : public NSObject {
+public:
+    static Class staticClass();
+
+    // The one object of the process.
+    static Ref<NSProcessInfo> processInfo();
+
+    // A string no other call returns, in this process or (with overwhelming
+    // likelihood) any other: a random UUID, the process identifier and a
+    // count of the calls so far. Safe from any thread.
+    Ref<NSString> globallyUniqueString() const;
+
+private:
+    static Ref<NSProcessInfo> processInfoImpl();
+    Ref<NSString> globallyUniqueStringImpl() const;
+};

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "platform/foundation/NSDate.h"
+#include "platform/foundation/NSString.h"
+#include "platform/objc/NSObject.h"
+#include "platform/springboard/BBAction.h"
+
+// One notification as the bulletin board carries it: made with `alloc` and
+// `init`, filled through its properties, then handed to the server. Like the
+// platform's, it is not safe to change from two threads at once; once handed
+// over it is only read.
+class BBBulletin : public NSObject {
+public:
+    static Class staticClass();
+
+    Ref<NSString> title() const;
+    void setTitle(Borrowed<NSString> title);
+    // The body text.
+    Ref<NSString> message() const;
+    void setMessage(Borrowed<NSString> message);
+    // The bundle identifier of the app the bulletin is shown for.
+    Ref<NSString> sectionID() const;
+    void setSectionID(Borrowed<NSString> sectionID);
+    Ref<NSString> bulletinID() const;
+    void setBulletinID(Borrowed<NSString> bulletinID);
+    Ref<NSString> recordID() const;
+    void setRecordID(Borrowed<NSString> recordID);
+    Ref<NSString> publisherBulletinID() const;
+    void setPublisherBulletinID(Borrowed<NSString> publisherBulletinID);
+    Ref<NSDate> date() const;
+    void setDate(Borrowed<NSDate> date);
+    // What opening the bulletin does; none for nothing.
+    Ref<BBAction> defaultAction() const;
+    void setDefaultAction(Borrowed<BBAction> action);
+
+private:
+    Ref<NSString> title_;
+    Ref<NSString> message_;
+    Ref<NSString> sectionID_;
+    Ref<NSString> bulletinID_;
+    Ref<NSString> recordID_;
+    Ref<NSString> publisherBulletinID_;
+    Ref<NSDate> date_;
+    Ref<BBAction> defaultAction_;
+
+    Ref<NSString> titleImpl() const { return title_; }
+    void setTitleImpl(NSString* title);
+    Ref<NSString> messageImpl() const { return message_; }
+    void setMessageImpl(NSString* message);
+    Ref<NSString> sectionIDImpl() const { return sectionID_; }
+    void setSectionIDImpl(NSString* sectionID);
+    Ref<NSString> bulletinIDImpl() const { return bulletinID_; }
+    void setBulletinIDImpl(NSString* bulletinID);
+    Ref<NSString> recordIDImpl() const { return recordID_; }
+    void setRecordIDImpl(NSString* recordID);
+    Ref<NSString> publisherBulletinIDImpl() const { return publisherBulletinID_; }
+    void setPublisherBulletinIDImpl(NSString* publisherBulletinID);
+    Ref<NSDate> dateImpl() const { return date_; }
+    void setDateImpl(NSDate* date);
+    Ref<NSObject> defaultActionImpl() const;
+    void setDefaultActionImpl(NSObject* action);
+};
