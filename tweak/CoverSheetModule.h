@@ -8,6 +8,9 @@ namespace lumin::tweak {
 // signal and run once.
 void startCoverSheetSettings();
 
+// Start-up step 6: the hooks on the cover sheet's media item.
+void installCoverSheetHooks();
+
 // The module's record as last loaded (main thread only).
 const ModuleSettings& coverSheetSettings();
 

@@ -8,6 +8,10 @@ namespace lumin::tweak {
 // signal and run once.
 void startNotificationSettings();
 
+// Start-up step 4: the hooks on SpringBoard's notification platter, its
+// action buttons and its list.
+void installNotificationHooks();
+
 // The module's record as last loaded (main thread only).
 const ModuleSettings& notificationSettings();
 

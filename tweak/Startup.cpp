@@ -16,8 +16,11 @@ namespace {
 
 void start() {
     startWidgetSettings();       // 1
+    installWidgetHooks();        // 2
     startNotificationSettings(); // 3
+    installNotificationHooks();  // 4
     startCoverSheetSettings();   // 5
+    installCoverSheetHooks();    // 6
 
     startFakeNotificationHooks(); // 7
     startDivaNotificationHooks(); // 8

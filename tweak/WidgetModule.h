@@ -8,6 +8,9 @@ namespace lumin::tweak {
 // signal and run once.
 void startWidgetSettings();
 
+// Start-up step 2: the hooks on SpringBoard's widget platter.
+void installWidgetHooks();
+
 // The module's record as last loaded (main thread only).
 const ModuleSettings& widgetSettings();
 
