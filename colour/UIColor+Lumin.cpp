@@ -1,0 +1,198 @@
+// clang-format off: a file's own header comes first, and the "+" in its name
+// hides it from the formatter's rule for that.
+#include "colour/UIColor+Lumin.h"
+// clang-format on
+
+#include "colour/AccentColour.h"
+#include "colour/ChannelMeans.h"
+#include "colour/ColourAdjustments.h"
+#include "colour/DominantColour.h"
+#include "platform/graphics/CGContext.h"
+#include "platform/graphics/CGImage.h"
+#include "platform/objc/ClassBuilder.h"
+#include "platform/uikit/UIColor.h"
+#include "platform/uikit/UIGraphics.h"
+#include "platform/uikit/UIImage.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <memory>
+
+namespace lumin::colour {
+namespace {
+
+using objc::sel;
+using objc::send;
+
+// trunc(value) as a count: 0 for NaN and anything under 1, and the largest
+// count for values beyond every count (no allocation or bitmap of that size
+// can be made, so such a size reads as nothing).
+std::size_t truncated(double value) {
+    if (!(value >= 1)) {
+        return 0;
+    }
+    constexpr double beyondEveryCount = 18446744073709551616.0; // 2^64
+    if (value >= beyondEveryCount) {
+        return std::numeric_limits<std::size_t>::max();
+    }
+    return static_cast<std::size_t>(value);
+}
+
+struct FreeBytes {
+    void operator()(std::uint8_t* bytes) const { std::free(bytes); }
+};
+// The walks' buffer: calloc'd, so a failed allocation is an empty handle
+// rather than an exception, and freed when the handle goes.
+using ZeroFilledBuffer = std::unique_ptr<std::uint8_t[], FreeBytes>;
+
+ZeroFilledBuffer allocateZeroFilled(std::size_t byteCount) {
+    return ZeroFilledBuffer(static_cast<std::uint8_t*>(std::calloc(byteCount, 1)));
+}
+
+Ref<UIColor> colorWithComponents(const uikit::ColorComponents& components) {
+    const uikit::ColorComponents::Rgba rgba = *components.rgba();
+    return UIColor::colorWithRed(rgba.red, rgba.green, rgba.blue, rgba.alpha);
+}
+
+// The image rendered into a bitmap of its size in points and reduced by the
+// method: steps A, then B or C.
+DominantColour dominantColourOfImage(Borrowed<UIImage> image, float alpha, std::uint64_t method) {
+    // Nothing read: sums of 0.
+    const DominantColour nothingRead = dominantColourOfPixels(nullptr, 0, alpha, method);
+
+    const CGSize size = image->size();
+    const double width = size.width;
+    const double height = size.height;
+    ZeroFilledBuffer buffer = allocateZeroFilled(truncated(4 * width * height));
+    if (!buffer) {
+        return nothingRead;
+    }
+    // Refused for a colour space that is not RGB: grey and indexed images,
+    // and an image without a bitmap, whose colour space is none.
+    Ref<CGContext> context = CGBitmapContextCreate(
+        buffer.get(), truncated(width), truncated(height), 8, truncated(4 * width),
+        CGImageGetColorSpace(image->CGImage()), kCGImageAlphaPremultipliedLast);
+    if (!context) {
+        return nothingRead;
+    }
+    CGContextDrawImage(context, CGRectMake(0, 0, width, height), image->CGImage());
+    const std::size_t pixelCount = truncated(width * height);
+    return dominantColourOfPixels(buffer.get(), pixelCount, alpha, method);
+    // The context goes first, then the buffer: the handles end in that order.
+}
+
+} // namespace
+
+void UIColorLumin::registerCategory() {
+    static const bool registered = [] {
+        objc::ClassBuilder<UIColor>(UIColor::staticClass())
+            .classMethod<&UIColorLumin::dominantColorImpl>(
+                "dominantColorFromImage:withAlpha:usingMethod:")
+            .classMethod<&UIColorLumin::dominantColorShortImpl>("dominantColorFromImage:withAlpha:")
+            .classMethod<&UIColorLumin::averageColorImpl>("averageColorFromImage:withAlpha:")
+            .classMethod<&UIColorLumin::foregroundColorImpl>(
+                "complimentaryForegroundColorForBackgroundColor:")
+            .classMethod<&UIColorLumin::changeBrightnessImpl>("changeBrightnessOfColor:byAmount:")
+            .classMethod<&UIColorLumin::accentColorImpl>("luminAccentColor");
+        return true;
+    }();
+    (void)registered;
+}
+
+namespace {
+// The category is on UIColor as soon as the library holding the toolkit loads.
+[[maybe_unused]] const bool categoryAdded = (UIColorLumin::registerCategory(), true);
+} // namespace
+
+Ref<UIColor> UIColorLumin::dominantColorFromImage(Borrowed<UIImage> image, float alpha,
+                                                  std::uint64_t method) {
+    registerCategory();
+    return send<Ref<UIColor>(UIImage*, float, std::uint64_t)>(
+        UIColor::staticClass(), sel<"dominantColorFromImage:withAlpha:usingMethod:">(), image.get(),
+        alpha, method);
+}
+Ref<UIColor> UIColorLumin::dominantColorFromImage(Borrowed<UIImage> image, float alpha) {
+    registerCategory();
+    return send<Ref<UIColor>(UIImage*, float)>(
+        UIColor::staticClass(), sel<"dominantColorFromImage:withAlpha:">(), image.get(), alpha);
+}
+Ref<UIColor> UIColorLumin::averageColorFromImage(Borrowed<UIImage> image, float alpha) {
+    registerCategory();
+    return send<Ref<UIColor>(UIImage*, float)>(
+        UIColor::staticClass(), sel<"averageColorFromImage:withAlpha:">(), image.get(), alpha);
+}
+Ref<UIColor>
+UIColorLumin::complimentaryForegroundColorForBackgroundColor(Borrowed<UIColor> background) {
+    registerCategory();
+    return send<Ref<UIColor>(UIColor*)>(UIColor::staticClass(),
+                                        sel<"complimentaryForegroundColorForBackgroundColor:">(),
+                                        background.get());
+}
+Ref<UIColor> UIColorLumin::changeBrightnessOfColor(Borrowed<UIColor> colour, double amount) {
+    registerCategory();
+    return send<Ref<UIColor>(UIColor*, double)>(
+        UIColor::staticClass(), sel<"changeBrightnessOfColor:byAmount:">(), colour.get(), amount);
+}
+Ref<UIColor> UIColorLumin::luminAccentColor() {
+    registerCategory();
+    return send<Ref<UIColor>()>(UIColor::staticClass(), sel<"luminAccentColor">());
+}
+
+Ref<UIColor> UIColorLumin::dominantColorImpl(UIImage* image, float alpha, std::uint64_t method) {
+    const DominantColour dominant = dominantColourOfImage(image, alpha, method);
+    if (dominant.isClear()) {
+        return UIColor::clearColor();
+    }
+    return colorWithComponents(dominant.components());
+}
+
+Ref<UIColor> UIColorLumin::dominantColorShortImpl(UIImage* image, float alpha) {
+    return dominantColorFromImage(image, alpha, 1);
+}
+
+Ref<UIColor> UIColorLumin::averageColorImpl(UIImage* imageArgument, float alpha) {
+    Borrowed<UIImage> image = imageArgument;
+    UIGraphicsBeginImageContext(CGSizeMake(1, 1));
+    Ref<CGContext> canvas = UIGraphicsGetCurrentContext();
+    CGContextSetInterpolationQuality(canvas, kCGInterpolationMedium);
+    image->drawInRect(CGRectMake(0, 0, 1, 1), kCGBlendModeCopy, 1.0);
+    // The canvas stores blue, green, red, alpha.
+    const auto* pixel = static_cast<const std::uint8_t*>(CGBitmapContextGetData(canvas));
+    const ChannelMeans means = pixel ? ChannelMeans{pixel[2], pixel[1], pixel[0]} : ChannelMeans{};
+    Ref<UIColor> colour = colorWithComponents(componentsFromMeans(means, alpha));
+    UIGraphicsEndImageContext();
+    return colour;
+}
+
+Ref<UIColor> UIColorLumin::foregroundColorImpl(UIColor* backgroundArgument) {
+    Borrowed<UIColor> background = backgroundArgument;
+    uikit::ColorComponents::Rgba rgba;
+    background->getRed(&rgba.red, &rgba.green, &rgba.blue, &rgba.alpha);
+    if (foregroundForBackground(rgba) == ForegroundColour::Black) {
+        return UIColor::blackColor();
+    }
+    return UIColor::whiteColor();
+}
+
+Ref<UIColor> UIColorLumin::changeBrightnessImpl(UIColor* colourArgument, double amount) {
+    Borrowed<UIColor> colour = colourArgument;
+    double hue = 0;
+    double saturation = 0;
+    double brightness = 0;
+    double alpha = 0;
+    if (colour->getHue(&hue, &saturation, &brightness, &alpha)) {
+        return UIColor::colorWithHue(hue, saturation, adjustedLevel(brightness, amount), alpha);
+    }
+    double white = 0;
+    if (colour->getWhite(&white, &alpha)) {
+        return UIColor::colorWithWhite(adjustedLevel(white, amount), alpha);
+    }
+    return nullptr;
+}
+
+Ref<UIColor> UIColorLumin::accentColorImpl() {
+    return colorWithComponents(accentColour());
+}
+
+} // namespace lumin::colour

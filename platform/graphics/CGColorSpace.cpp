@@ -1,0 +1,39 @@
+#include "platform/graphics/CGColorSpace.h"
+
+#include "platform/objc/ClassBuilder.h"
+
+Class CGColorSpace::staticClass() {
+    static const Class cls =
+        objc::registerClass<CGColorSpace>("CGColorSpace", NSObject::staticClass(), [](auto&) {});
+    return cls;
+}
+LUMIN_REGISTER_CLASS(CGColorSpace)
+
+Ref<CGColorSpace> CGColorSpace::withModel(graphics::ColourModel model) {
+    auto space = objc::make<CGColorSpace>();
+    space->colourModel_ = model;
+    return space;
+}
+
+Ref<CGColorSpace> CGColorSpaceCreateDeviceRGB() {
+    return CGColorSpace::withModel(graphics::ColourModel::rgb);
+}
+
+Ref<CGColorSpace> CGColorSpaceCreateDeviceGray() {
+    return CGColorSpace::withModel(graphics::ColourModel::grey);
+}
+
+CGColorSpaceModel CGColorSpaceGetModel(Borrowed<CGColorSpace> space) {
+    if (!space) {
+        return kCGColorSpaceModelUnknown;
+    }
+    switch (space->colourModel()) {
+    case graphics::ColourModel::rgb:
+        return kCGColorSpaceModelRGB;
+    case graphics::ColourModel::grey:
+        return kCGColorSpaceModelMonochrome;
+    case graphics::ColourModel::indexed:
+        return kCGColorSpaceModelIndexed;
+    }
+    return kCGColorSpaceModelUnknown;
+}

@@ -1,0 +1,107 @@
+#include "platform/graphics/CGImage.h"
+
+#include "platform/foundation/NSData.h"
+#include "platform/graphics/ImageDecoder.h"
+#include "platform/objc/ClassBuilder.h"
+
+#include <algorithm>
+#include <cassert>
+#include <new>
+#include <utility>
+
+Class CGImage::staticClass() {
+    static const Class cls =
+        objc::registerClass<CGImage>("CGImage", NSObject::staticClass(), [](auto&) {});
+    return cls;
+}
+LUMIN_REGISTER_CLASS(CGImage)
+
+graphics::Result<Ref<CGImage>> CGImage::fromEncodedData(Ref<NSData> data,
+                                                        const graphics::DecodeOptions& limits) {
+    if (!data) {
+        return graphics::Failure{"no image data"};
+    }
+    graphics::Result<graphics::ImageInfo> info = graphics::readImageInfo(data->bytes());
+    if (!info) {
+        return graphics::Failure{info.error()};
+    }
+    if (auto refusal =
+            graphics::checkPixelLimit(static_cast<std::uint64_t>(info.value().width),
+                                      static_cast<std::uint64_t>(info.value().height), limits)) {
+        return *refusal;
+    }
+    auto image = objc::make<CGImage>();
+    image->encoded_ = std::move(data);
+    image->limits_ = limits;
+    image->limits_.minimumSize.reset();
+    image->width_ = info.value().width;
+    image->height_ = info.value().height;
+    image->colourModel_ = info.value().colourModel;
+    image->hasAlpha_ = info.value().hasAlpha;
+    image->colorSpace_ = CGColorSpace::withModel(image->colourModel_);
+
+    // The smallest decode proves that the data decodes, and is what a draw
+    // into a single pixel needs anyway.
+    auto pixels = image->pixelsFor(graphics::PixelSize{1, 1});
+    if (!pixels) {
+        return graphics::Failure{pixels.error()};
+    }
+    return image;
+}
+
+Ref<CGImage> CGImage::fromBitmap(graphics::Bitmap bitmap) {
+    auto image = objc::make<CGImage>();
+    image->width_ = bitmap.width();
+    image->height_ = bitmap.height();
+    image->colourModel_ = bitmap.colourModel();
+    image->hasAlpha_ = bitmap.hasAlpha();
+    image->colorSpace_ = CGColorSpace::withModel(image->colourModel_);
+    image->decoded_ = std::make_shared<const graphics::Bitmap>(std::move(bitmap));
+    return image;
+}
+
+graphics::Result<std::shared_ptr<const graphics::Bitmap>>
+CGImage::pixelsFor(graphics::PixelSize wanted) const {
+    wanted.width = std::clamp(wanted.width, std::min(1, width_), width_);
+    wanted.height = std::clamp(wanted.height, std::min(1, height_), height_);
+
+    std::lock_guard lock(decodedMutex_);
+    if (decoded_ && decoded_->width() >= wanted.width && decoded_->height() >= wanted.height) {
+        return decoded_;
+    }
+    assert(encoded_ && "an image made from pixels has them at full size");
+    graphics::DecodeOptions options = limits_;
+    options.minimumSize = wanted;
+    graphics::Result<graphics::Bitmap> bitmap = graphics::decodeImage(encoded_->bytes(), options);
+    if (!bitmap) {
+        if (decoded_) {
+            return decoded_;
+        }
+        return graphics::Failure{bitmap.error()};
+    }
+    try {
+        decoded_ = std::make_shared<const graphics::Bitmap>(std::move(bitmap).value());
+    } catch (const std::bad_alloc&) {
+        return graphics::Failure{"out of memory for the decoded image"};
+    }
+    return decoded_;
+}
+
+std::size_t CGImageGetWidth(Borrowed<CGImage> image) {
+    return image ? static_cast<std::size_t>(image->width()) : 0;
+}
+
+std::size_t CGImageGetHeight(Borrowed<CGImage> image) {
+    return image ? static_cast<std::size_t>(image->height()) : 0;
+}
+
+Ref<CGColorSpace> CGImageGetColorSpace(Borrowed<CGImage> image) {
+    return image ? image->colorSpace() : nullptr;
+}
+
+CGImageAlphaInfo CGImageGetAlphaInfo(Borrowed<CGImage> image) {
+    if (!image) {
+        return kCGImageAlphaNone;
+    }
+    return image->hasAlpha() ? kCGImageAlphaPremultipliedLast : kCGImageAlphaNoneSkipLast;
+}

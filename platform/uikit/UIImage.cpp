@@ -1,0 +1,118 @@
+#include "platform/uikit/UIImage.h"
+
+#include "platform/foundation/NSData.h"
+#include "platform/foundation/NSString.h"
+#include "platform/graphics/ImageDecoder.h"
+#include "platform/objc/ClassBuilder.h"
+#include "platform/uikit/UIGraphics.h"
+
+#include <cmath>
+#include <utility>
+
+using objc::sel;
+using objc::send;
+
+namespace {
+
+double validScale(double scale) {
+    return std::isfinite(scale) && scale > 0 ? scale : 1.0;
+}
+
+} // namespace
+
+Class UIImage::staticClass() {
+    static const Class cls =
+        objc::registerClass<UIImage>("UIImage", NSObject::staticClass(), [](auto& c) {
+            c.template classMethod<&UIImage::imageWithDataImpl>("imageWithData:")
+                .template classMethod<&UIImage::imageWithDataScaleImpl>("imageWithData:scale:")
+                .template classMethod<&UIImage::imageWithContentsOfFileImpl>(
+                    "imageWithContentsOfFile:")
+                .template method<&UIImage::sizeImpl>("size")
+                .template method<&UIImage::scaleImpl>("scale")
+                .template method<&UIImage::cgImageImpl>("CGImage")
+                .template method<&UIImage::drawInRectImpl>("drawInRect:blendMode:alpha:");
+        });
+    return cls;
+}
+LUMIN_REGISTER_CLASS(UIImage)
+
+Ref<UIImage> UIImage::imageWithData(Borrowed<NSData> data) {
+    return send<Ref<UIImage>(NSData*)>(staticClass(), sel<"imageWithData:">(), data.get());
+}
+Ref<UIImage> UIImage::imageWithData(Borrowed<NSData> data, double scale) {
+    return send<Ref<UIImage>(NSData*, double)>(staticClass(), sel<"imageWithData:scale:">(),
+                                               data.get(), scale);
+}
+Ref<UIImage> UIImage::imageWithContentsOfFile(Borrowed<NSString> path) {
+    return send<Ref<UIImage>(NSString*)>(staticClass(), sel<"imageWithContentsOfFile:">(),
+                                         path.get());
+}
+CGSize UIImage::size() const {
+    return send<CGSize()>(this, sel<"size">());
+}
+double UIImage::scale() const {
+    return send<double()>(this, sel<"scale">());
+}
+Ref<::CGImage> UIImage::CGImage() const {
+    return send<Ref<::CGImage>()>(this, sel<"CGImage">());
+}
+void UIImage::drawInRect(CGRect rect, CGBlendMode blendMode, double alpha) const {
+    send<void(CGRect, CGBlendMode, double)>(this, sel<"drawInRect:blendMode:alpha:">(), rect,
+                                            blendMode, alpha);
+}
+
+graphics::Result<Ref<UIImage>> UIImage::fromEncodedData(Ref<NSData> data, double scale) {
+    graphics::Result<Ref<::CGImage>> bitmap = ::CGImage::fromEncodedData(std::move(data));
+    if (!bitmap) {
+        return graphics::Failure{bitmap.error()};
+    }
+    auto image = objc::make<UIImage>();
+    image->bitmap_ = std::move(bitmap).value();
+    image->scale_ = validScale(scale);
+    return image;
+}
+
+Ref<UIImage> UIImage::fromBitmap(graphics::Bitmap bitmap, double scale) {
+    auto image = objc::make<UIImage>();
+    image->bitmap_ = ::CGImage::fromBitmap(std::move(bitmap));
+    image->scale_ = validScale(scale);
+    return image;
+}
+
+Ref<UIImage> UIImage::withoutBitmapForTesting(CGSize size) {
+    auto image = objc::make<UIImage>();
+    image->sizeWithoutBitmap_ = size;
+    return image;
+}
+
+Ref<UIImage> UIImage::imageWithDataImpl(NSData* data) {
+    return imageWithDataScaleImpl(data, 1.0);
+}
+
+Ref<UIImage> UIImage::imageWithDataScaleImpl(NSData* data, double scale) {
+    graphics::Result<Ref<UIImage>> image = fromEncodedData(Ref<NSData>::retaining(data), scale);
+    return image ? std::move(image).value() : nullptr;
+}
+
+Ref<UIImage> UIImage::imageWithContentsOfFileImpl(NSString* path) {
+    Ref<NSData> data = NSData::dataWithContentsOfFile(path);
+    if (!data) {
+        return nullptr;
+    }
+    return imageWithDataScaleImpl(data.get(), graphics::scaleFromFileName(path->utf8()));
+}
+
+CGSize UIImage::sizeImpl() const {
+    if (!bitmap_) {
+        return sizeWithoutBitmap_;
+    }
+    return CGSizeMake(bitmap_->width() / scale_, bitmap_->height() / scale_);
+}
+
+void UIImage::drawInRectImpl(CGRect rect, CGBlendMode blendMode, double alpha) const {
+    Ref<CGContext> canvas = UIGraphicsGetCurrentContext();
+    if (!canvas || !bitmap_) {
+        return;
+    }
+    canvas->drawImage(*bitmap_.get(), canvas->deviceRect(rect), blendMode, alpha);
+}
