@@ -1,0 +1,95 @@
+#include "platform/springboard/LockScreen.h"
+
+#include "platform/foundation/NSArray.h"
+#include "platform/foundation/NSString.h"
+#include "platform/objc/MessageSend.h"
+#include "platform/springboard/CSCoverSheetView.h"
+#include "platform/springboard/NCNotificationListCell.h"
+#include "platform/springboard/NCNotificationListView.h"
+#include "platform/springboard/NCNotificationRequest.h"
+#include "platform/springboard/NCNotificationShortLookView.h"
+#include "platform/springboard/NCNotificationViewController.h"
+#include "platform/springboard/WGWidgetPlatterView.h"
+#include "platform/uikit/UIScreen.h"
+#include "platform/uikit/UIStackView.h"
+
+namespace lumin::springboard {
+
+namespace {
+
+Ref<NSArray> iconsOf(const Ref<UIImage>& icon) {
+    return icon ? NSArray::from({icon}) : NSArray::from({});
+}
+
+// What SpringBoard shows for an app it knows only by identifier.
+std::string nameFromIdentifier(const std::string& identifier) {
+    const auto lastDot = identifier.rfind('.');
+    return lastDot == std::string::npos ? identifier : identifier.substr(lastDot + 1);
+}
+
+template <class T>
+std::vector<Ref<T>> viewsOf(const Ref<NSArray>& array) {
+    std::vector<Ref<T>> views;
+    for (const Ref<NSObject>& object : array->objects()) {
+        if (auto view = objc::cast<T>(object)) {
+            views.push_back(view);
+        }
+    }
+    return views;
+}
+
+} // namespace
+
+LockScreen::LockScreen() : LockScreen(UIScreen::mainScreen()->bounds()) {}
+
+LockScreen::LockScreen(CGRect frame) : coverSheet_(CSCoverSheetView::create(frame)) {}
+
+LockScreen::~LockScreen() = default;
+
+Ref<NCNotificationListCell> LockScreen::addNotification(const Notification& notification) {
+    const Ref<NCNotificationRequest> request = NCNotificationRequest::withContent({
+        .sectionIdentifier = notification.appIdentifier,
+        .header = notification.appName.empty() ? nameFromIdentifier(notification.appIdentifier)
+                                               : notification.appName,
+        .title = notification.title,
+        .message = notification.message,
+        .icons = iconsOf(notification.icon),
+        .actionTitles = notification.actionTitles,
+    });
+    return notificationList()->insertNotificationRequest(request);
+}
+
+Ref<WGWidgetPlatterView> LockScreen::addWidget(const Widget& widget) {
+    const Ref<WGWidgetPlatterView> platter = WGWidgetPlatterView::create();
+    platter->setTitle(NSString::from(widget.name));
+    platter->setIcons(iconsOf(widget.icon));
+    coverSheet_->widgetStackView()->addArrangedSubview(platter);
+    // The column grew: the cover sheet gives it its new height.
+    coverSheet_->setNeedsLayout();
+    return platter;
+}
+
+Ref<NCNotificationListView> LockScreen::notificationList() const {
+    return coverSheet_->notificationListView();
+}
+
+std::vector<Ref<NCNotificationListCell>> LockScreen::notificationCells() const {
+    return viewsOf<NCNotificationListCell>(notificationList()->visibleViews());
+}
+
+std::vector<Ref<NCNotificationShortLookView>> LockScreen::notificationPlatters() const {
+    std::vector<Ref<NCNotificationShortLookView>> platters;
+    for (const Ref<NCNotificationListCell>& cell : notificationCells()) {
+        auto controller = objc::cast<NCNotificationViewController>(cell->contentViewController());
+        if (auto platter = objc::cast<NCNotificationShortLookView>(controller->viewForPreview())) {
+            platters.push_back(platter);
+        }
+    }
+    return platters;
+}
+
+std::vector<Ref<WGWidgetPlatterView>> LockScreen::widgetPlatters() const {
+    return viewsOf<WGWidgetPlatterView>(coverSheet_->widgetStackView()->arrangedSubviews());
+}
+
+} // namespace lumin::springboard

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "platform/graphics/CGGeometry.h"
+#include "platform/objc/NSObject.h"
+#include "platform/springboard/CSCoverSheetView.h"
+#include "platform/springboard/NCNotificationListCell.h"
+#include "platform/springboard/NCNotificationListView.h"
+#include "platform/springboard/NCNotificationShortLookView.h"
+#include "platform/springboard/WGWidgetPlatterView.h"
+#include "platform/uikit/UIImage.h"
+
+#include <string>
+#include <vector>
+
+namespace lumin::springboard {
+
+// Builds the lock screen the way SpringBoard fills it, for hosts and tests:
+// a cover sheet (a root view that follows the display's interface style)
+// with the notification list and the column of widget platters.
+// Notifications go in through the list's `insertNotificationRequest:`, newest
+// on top; widget platters are made with alloc and `initWithFrame:`, so that
+// whatever watches either sees them as SpringBoard's own. Nothing is laid out
+// until the main run loop's layout pass runs.
+//
+// A handle on one tree: moving it moves the handle. Main thread only, as
+// all views are.
+class LockScreen {
+public:
+    // Every field may be left out.
+    struct Notification {
+        std::string appIdentifier{}; // the app's bundle identifier
+        Ref<UIImage> icon{};         // none: no icon
+        std::string title{};
+        std::string message{};
+        std::vector<std::string> actionTitles{};
+        std::string appName{}; // empty: the identifier's last part ("MobileSMS")
+    };
+    struct Widget {
+        std::string name{};
+        Ref<UIImage> icon{}; // none: no icon
+    };
+
+    // A cover sheet as large as the main screen.
+    LockScreen();
+    explicit LockScreen(CGRect frame);
+    LockScreen(LockScreen&&) noexcept = default;
+    LockScreen& operator=(LockScreen&&) noexcept = default;
+    LockScreen(const LockScreen&) = delete;
+    LockScreen& operator=(const LockScreen&) = delete;
+    ~LockScreen();
+
+    // Shows the notification on top of the list; answers its cell.
+    Ref<NCNotificationListCell> addNotification(const Notification& notification);
+    // Adds a platter at the bottom of the widget column; answers it.
+    Ref<WGWidgetPlatterView> addWidget(const Widget& widget);
+
+    // The root of the tree.
+    const Ref<CSCoverSheetView>& coverSheet() const { return coverSheet_; }
+    Ref<NCNotificationListView> notificationList() const;
+    // The list's cells and their platters, top to bottom.
+    std::vector<Ref<NCNotificationListCell>> notificationCells() const;
+    std::vector<Ref<NCNotificationShortLookView>> notificationPlatters() const;
+    // The widget platters, top to bottom.
+    std::vector<Ref<WGWidgetPlatterView>> widgetPlatters() const;
+
+private:
+    Ref<CSCoverSheetView> coverSheet_;
+};
+
+} // namespace lumin::springboard

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/graphics/CGGeometry.h"
+#include "platform/objc/NSObject.h"
+#include "platform/uikit/UIView.h"
+
+class NSArray;
+class UIStackView;
+
+// The actions of a notification cell, revealed beside the platter: one
+// NCNotificationListCellActionButton per action title, side by side in equal
+// widths, in a stack view.
+//
+// Made with alloc and `initWithFrame:` (or `init`), which builds the stack;
+// `create` does both. Its own layout pass spreads the stack over the view.
+class NCNotificationListCellActionButtonsView : public UIView {
+public:
+    static constexpr CGFloat buttonWidth = 75;
+    static constexpr CGFloat buttonSpacing = 8;
+
+    static Class staticClass();
+
+    NCNotificationListCellActionButtonsView();
+
+    static Ref<NCNotificationListCellActionButtonsView> create();
+
+    // The stack (a UIStackView) whose arranged subviews are the buttons, in
+    // display order.
+    Ref<UIView> buttonsStackView() const;
+    // NSStrings; setting them replaces the buttons, one per title.
+    Ref<NSArray> actionTitles() const;
+    void setActionTitles(Borrowed<NSArray> titles);
+
+protected:
+    ~NCNotificationListCellActionButtonsView() override;
+
+private:
+    Ref<UIStackView> buttonsStackView_;
+    Ref<NSArray> actionTitles_;
+
+    Ref<NSObject> initWithFrameImpl(CGRect frame);
+    Ref<UIView> buttonsStackViewImpl() const;
+    Ref<NSArray> actionTitlesImpl() const;
+    void setActionTitlesImpl(NSArray* titles);
+    void layoutSubviewsImpl();
+    // As wide as the buttons at their own width; the given height.
+    CGSize sizeThatFitsImpl(CGSize size) const;
+};

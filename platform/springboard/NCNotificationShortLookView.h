@@ -1,0 +1,82 @@
+#pragma once
+
+#include "platform/graphics/CGGeometry.h"
+#include "platform/objc/NSObject.h"
+#include "platform/uikit/UIView.h"
+
+class MTMaterialView;
+class MTPlatterHeaderContentView;
+class NCNotificationContentView;
+class NSArray;
+class NSString;
+class UITraitCollection;
+
+// The platter that shows one notification: a frosted material behind a
+// header (the app's icon and name) and a body (title and message). A custom
+// background view, when set, lies behind the material.
+//
+// Made with alloc and `initWithFrame:` (or `init`), which builds the
+// subviews; `create` does both. Its own layout pass places the material and
+// any background view over the whole platter, the header along the top and
+// the body below it. A change of interface style asks for layout, since the
+// material looks different in each style.
+class NCNotificationShortLookView : public UIView {
+public:
+    static constexpr CGFloat headerHeight = 38;
+    static constexpr CGFloat bottomInset = 12;
+
+    static Class staticClass();
+
+    NCNotificationShortLookView();
+
+    static Ref<NCNotificationShortLookView> create(CGRect frame = CGRectZero);
+
+    // The app's icons (UIImages), as the header shows them; empty when none.
+    Ref<NSArray> icons() const;
+    void setIcons(Borrowed<NSArray> icons);
+    // The app's name, in the header.
+    Ref<NSString> title() const;
+    void setTitle(Borrowed<NSString> title);
+    // The notification's title and message, in the body.
+    Ref<NSString> primaryText() const;
+    void setPrimaryText(Borrowed<NSString> text);
+    Ref<NSString> secondaryText() const;
+    void setSecondaryText(Borrowed<NSString> text);
+
+    // The material behind the content (an MTMaterialView).
+    Ref<UIView> backgroundMaterialView() const;
+    // A view behind the material; none removes the current one.
+    Ref<UIView> backgroundView() const;
+    void setBackgroundView(Borrowed<UIView> view);
+
+    Ref<MTPlatterHeaderContentView> headerContentView() const;
+    Ref<NCNotificationContentView> notificationContentView() const;
+
+protected:
+    ~NCNotificationShortLookView() override;
+
+private:
+    Ref<MTMaterialView> backgroundMaterialView_;
+    Ref<UIView> backgroundView_;
+    Ref<MTPlatterHeaderContentView> headerContentView_;
+    Ref<NCNotificationContentView> notificationContentView_;
+
+    Ref<NSObject> initWithFrameImpl(CGRect frame);
+    Ref<NSArray> iconsImpl() const;
+    void setIconsImpl(NSArray* icons);
+    Ref<NSString> titleImpl() const;
+    void setTitleImpl(NSString* title);
+    Ref<NSString> primaryTextImpl() const;
+    void setPrimaryTextImpl(NSString* text);
+    Ref<NSString> secondaryTextImpl() const;
+    void setSecondaryTextImpl(NSString* text);
+    Ref<UIView> backgroundMaterialViewImpl() const;
+    Ref<UIView> backgroundViewImpl() const { return backgroundView_; }
+    void setBackgroundViewImpl(UIView* view);
+    Ref<MTPlatterHeaderContentView> headerContentViewImpl() const;
+    Ref<NCNotificationContentView> notificationContentViewImpl() const;
+    void layoutSubviewsImpl();
+    void traitCollectionDidChangeImpl(UITraitCollection* previous);
+    // The given width; the header, the body's lines and the bottom inset.
+    CGSize sizeThatFitsImpl(CGSize size) const;
+};

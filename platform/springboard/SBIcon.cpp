@@ -1,0 +1,86 @@
+#include "platform/springboard/SBIcon.h"
+
+// CGImage keeps its encoded bytes in an NSData, which its handles need whole.
+#include "platform/foundation/NSData.h"
+#include "platform/foundation/NSString.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Resampler.h"
+#include "platform/objc/ClassBuilder.h"
+#include "platform/uikit/UIImage.h"
+
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <utility>
+
+using objc::sel;
+using objc::send;
+
+Class SBIcon::staticClass() {
+    static const Class cls =
+        objc::registerClass<SBIcon>("SBIcon", NSObject::staticClass(), [](auto& c) {
+            c.template method<&SBIcon::applicationBundleIDImpl>("applicationBundleID")
+                .template method<&SBIcon::generateIconImageWithInfoImpl>(
+                    "generateIconImageWithInfo:");
+        });
+    return cls;
+}
+LUMIN_REGISTER_CLASS(SBIcon)
+
+SBIcon::SBIcon() = default;
+SBIcon::~SBIcon() = default;
+
+Ref<SBIcon> SBIcon::applicationIcon(std::string_view bundleIdentifier, Ref<UIImage> artwork) {
+    auto icon = objc::make<SBIcon>();
+    icon->bundleIdentifier_ = NSString::from(bundleIdentifier);
+    icon->artwork_ = std::move(artwork);
+    return icon;
+}
+
+Ref<NSString> SBIcon::applicationBundleID() const {
+    return send<Ref<NSString>()>(this, sel<"applicationBundleID">());
+}
+Ref<UIImage> SBIcon::generateIconImageWithInfo(SBIconImageInfo info) const {
+    return send<Ref<UIImage>(SBIconImageInfo)>(this, sel<"generateIconImageWithInfo:">(), info);
+}
+
+Ref<NSString> SBIcon::applicationBundleIDImpl() const {
+    return bundleIdentifier_;
+}
+
+namespace {
+
+// Whole pixels for a length in points at a scale; none unless positive and
+// within what a bitmap can hold.
+std::optional<int> pixelsFor(double points, double scale) {
+    const double pixels = std::round(points * scale);
+    if (!std::isfinite(pixels) || pixels < 1 ||
+        pixels > static_cast<double>(std::numeric_limits<int>::max())) {
+        return std::nullopt;
+    }
+    return static_cast<int>(pixels);
+}
+
+} // namespace
+
+Ref<UIImage> SBIcon::generateIconImageWithInfoImpl(SBIconImageInfo info) const {
+    if (!(info.scale > 0)) {
+        return nullptr;
+    }
+    const std::optional<int> width = pixelsFor(info.width, info.scale);
+    const std::optional<int> height = pixelsFor(info.height, info.scale);
+    const Ref<CGImage> artwork = artwork_->CGImage();
+    if (!width || !height || !artwork) {
+        return nullptr;
+    }
+    auto source = artwork->pixelsFor(graphics::PixelSize{*width, *height});
+    std::optional<graphics::Bitmap> canvas = graphics::Bitmap::create(*width, *height);
+    if (!source || !canvas) {
+        return nullptr;
+    }
+    graphics::drawScaled(
+        *source.value(), canvas->mutableView(),
+        graphics::RectD{0, 0, static_cast<double>(*width), static_cast<double>(*height)},
+        graphics::BlendMode::copy);
+    return UIImage::fromBitmap(std::move(*canvas), info.scale);
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/objc/NSObject.h"
+#include "platform/uikit/SBIconImageInfo.h"
+
+#include <string_view>
+
+class NSString;
+class UIImage;
+
+// An app's icon on the home screen: the app's bundle identifier and the
+// artwork the host registered for it, from which the icon renders images at
+// whatever size and scale are asked for.
+class SBIcon : public NSObject {
+public:
+    static Class staticClass();
+
+    SBIcon();
+
+    // The icon of an app, drawn from `artwork` (C++ only: hosts register
+    // icons through the icon model).
+    static Ref<SBIcon> applicationIcon(std::string_view bundleIdentifier, Ref<UIImage> artwork);
+
+    Ref<NSString> applicationBundleID() const;
+    // The artwork scaled to fill width × height points at the record's scale
+    // (so 60 × 60 points at scale 3 is 180 × 180 pixels), an image of that
+    // scale. The corner radius is not applied: the artwork is drawn whole.
+    // None when the record's size or scale is not a positive number, when
+    // the artwork has no pixels, or when it does not decode.
+    Ref<UIImage> generateIconImageWithInfo(SBIconImageInfo info) const;
+
+protected:
+    ~SBIcon() override;
+
+private:
+    Ref<NSString> bundleIdentifier_;
+    Ref<UIImage> artwork_;
+
+    Ref<NSString> applicationBundleIDImpl() const;
+    Ref<UIImage> generateIconImageWithInfoImpl(SBIconImageInfo info) const;
+};

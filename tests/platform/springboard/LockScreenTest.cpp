@@ -1,0 +1,123 @@
+#include "platform/springboard/LockScreen.h"
+
+#include "SpringBoardTesting.h"
+#include "platform/foundation/NSString.h"
+#include "platform/springboard/CSCoverSheetView.h"
+#include "platform/springboard/NCNotificationListCell.h"
+#include "platform/springboard/NCNotificationListView.h"
+#include "platform/springboard/NCNotificationShortLookView.h"
+#include "platform/springboard/WGWidgetPlatterView.h"
+#include "platform/uikit/UIScreen.h"
+#include "platform/uikit/UIStackView.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+using lumin::springboard::LockScreen;
+using springboard_test::settle;
+using springboard_test::solidIcon;
+
+namespace {
+
+class LockScreenTree : public testing::Test {
+protected:
+    LockScreen screen{CGRectMake(0, 0, 375, 812)};
+
+    void addNotifications(int count) {
+        for (int i = 0; i < count; ++i) {
+            screen.addNotification({.appIdentifier = "com.example.app",
+                                    .title = "title " + std::to_string(i),
+                                    .message = "message"});
+        }
+    }
+};
+
+TEST_F(LockScreenTree, IsLaidOutByTheLayoutPassNotBefore) {
+    addNotifications(2);
+    screen.addWidget({.name = "Weather"});
+    screen.addWidget({.name = "Calendar"});
+    const auto list = screen.notificationList();
+    EXPECT_EQ(list->frame(), CGRectZero);
+    settle();
+
+    // Below the clock: two 90-point rows with 8 between them, then the widget
+    // column, two 150-point platters with 8 between them.
+    EXPECT_EQ(list->frame(), CGRectMake(0, 170, 375, 188));
+    const auto cells = screen.notificationCells();
+    ASSERT_EQ(cells.size(), 2u);
+    EXPECT_EQ(cells[0]->frame(), CGRectMake(8, 0, 359, 90));
+    EXPECT_EQ(cells[1]->frame(), CGRectMake(8, 98, 359, 90));
+    EXPECT_EQ(screen.coverSheet()->widgetStackView()->frame(), CGRectMake(8, 366, 359, 308));
+    const auto widgets = screen.widgetPlatters();
+    ASSERT_EQ(widgets.size(), 2u);
+    EXPECT_EQ(widgets[0]->frame(), CGRectMake(0, 0, 359, 150));
+    EXPECT_EQ(widgets[1]->frame(), CGRectMake(0, 158, 359, 150));
+    EXPECT_EQ(widgets[0]->title()->utf8(), "Weather");
+}
+
+TEST_F(LockScreenTree, MakesRoomForNotificationsAddedOrRecycledLater) {
+    addNotifications(1);
+    screen.addWidget({.name = "Weather"});
+    settle();
+    const auto column = screen.coverSheet()->widgetStackView();
+    EXPECT_EQ(column->frame().origin.y, 170 + 90 + 8);
+
+    addNotifications(1);
+    settle();
+    EXPECT_EQ(column->frame().origin.y, 170 + 188 + 8);
+
+    screen.notificationList()->recycleVisibleViews();
+    settle();
+    EXPECT_EQ(column->frame().origin.y, 170);
+}
+
+TEST_F(LockScreenTree, FillsTheSizeOfTheMainScreenByDefault) {
+    UIScreen::mainScreen()->setDisplaySize(CGSizeMake(390, 844));
+    LockScreen fullScreen;
+    EXPECT_EQ(fullScreen.coverSheet()->frame(), CGRectMake(0, 0, 390, 844));
+    EXPECT_FALSE(fullScreen.coverSheet()->superview());
+}
+
+TEST_F(LockScreenTree, EveryPlatterFollowsTheDisplaysInterfaceStyle) {
+    addNotifications(2);
+    screen.addWidget({.name = "Weather"});
+    UIScreen::mainScreen()->setDisplayUserInterfaceStyle(UIUserInterfaceStyleDark);
+    for (const auto& platter : screen.notificationPlatters()) {
+        EXPECT_EQ(platter->traitCollection()->userInterfaceStyle(), UIUserInterfaceStyleDark);
+    }
+    EXPECT_EQ(screen.widgetPlatters()[0]->traitCollection()->userInterfaceStyle(),
+              UIUserInterfaceStyleDark);
+}
+
+struct AppNameCase {
+    std::string name;
+    std::string identifier;
+    std::string appName;
+    std::string shown;
+};
+
+TEST_F(LockScreenTree, NamesTheAppAfterItsIdentifierUnlessGivenAName) {
+    const AppNameCase cases[] = {
+        {"the identifier's last part", "com.apple.MobileSMS", "", "MobileSMS"},
+        {"a given name", "com.apple.MobileSMS", "Messages", "Messages"},
+        {"an identifier without dots", "Mail", "", "Mail"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto cell =
+            screen.addNotification({.appIdentifier = c.identifier, .appName = c.appName});
+        EXPECT_EQ(screen.notificationPlatters().front()->title()->utf8(), c.shown);
+    }
+}
+
+TEST_F(LockScreenTree, GivesEachWidgetItsIconOrNone) {
+    const Ref<UIImage> icon = solidIcon(1, 2, 3);
+    const auto withIcon = screen.addWidget({.name = "Weather", .icon = icon});
+    const auto withoutIcon = screen.addWidget({.name = "Notes"});
+    ASSERT_EQ(withIcon->icons()->count(), 1u);
+    EXPECT_EQ(withIcon->icons()->firstObject(), icon);
+    EXPECT_EQ(withoutIcon->icons()->count(), 0u);
+}
+
+} // namespace
