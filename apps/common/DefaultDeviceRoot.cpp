@@ -1,4 +1,4 @@
-#include "apps/lumin/DefaultDeviceRoot.h"
+#include "apps/common/DefaultDeviceRoot.h"
 
 #include <system_error>
 

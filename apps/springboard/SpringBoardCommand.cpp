@@ -1,6 +1,6 @@
-#include "apps/lumin/SpringBoardCommand.h"
+#include "apps/springboard/SpringBoardCommand.h"
 
-#include "apps/lumin/DefaultDeviceRoot.h"
+#include "apps/common/DefaultDeviceRoot.h"
 #include "apps/springboard/SpringBoardHost.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/NSNotificationCenter.h"
@@ -101,18 +101,16 @@ int runSpringBoard(const SpringBoardOptions& options) {
 
 } // namespace
 
-void addSpringBoardCommand(CLI::App& app, SpringBoardOptions& options, int& exitCode) {
-    CLI::App* command = app.add_subcommand("springboard", "Run the SpringBoard stand-in with "
-                                                          "the libraries of a device root");
+void configureSpringBoardCommand(CLI::App& command, SpringBoardOptions& options, int& exitCode) {
     options.deviceRoot = defaultDeviceRoot();
-    command->add_option("--device-root", options.deviceRoot, "The folder that plays the phone")
+    command.add_option("--device-root", options.deviceRoot, "The folder that plays the phone")
         ->capture_default_str();
-    command->add_flag("--print-settings", options.printSettings,
-                      "Print each module's settings at start and after every change");
-    command->add_option("--run-for", options.runForSeconds,
-                        "Keep the main loop running for this many seconds");
-    command->add_flag("--live", options.live, "Keep running until stopped");
-    command->callback([&] { exitCode = runSpringBoard(options); });
+    command.add_flag("--print-settings", options.printSettings,
+                     "Print each module's settings at start and after every change");
+    command.add_option("--run-for", options.runForSeconds,
+                       "Keep the main loop running for this many seconds");
+    command.add_flag("--live", options.live, "Keep running until stopped");
+    command.callback([&] { exitCode = runSpringBoard(options); });
 }
 
 } // namespace lumin::apps

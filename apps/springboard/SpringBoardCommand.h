@@ -13,7 +13,8 @@ struct SpringBoardOptions {
     bool live = false;
 };
 
-// `lumin springboard`: the SpringBoard stand-in.
-void addSpringBoardCommand(CLI::App& app, SpringBoardOptions& options, int& exitCode);
+// `lumin springboard`: the SpringBoard stand-in's options and run, on the
+// program's own command line.
+void configureSpringBoardCommand(CLI::App& command, SpringBoardOptions& options, int& exitCode);
 
 } // namespace lumin::apps
