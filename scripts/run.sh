@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# The main job: set up, build, lay out the device root, and run the
-# SpringBoard stand-in with Lumin injected.
+# The main job: set up, build, install Lumin into the device root in the
+# build tree, and run the SpringBoard stand-in on the example scene: the lock
+# screen drawn into build/lockscreen.png, its colours reported on standard
+# output. Extra arguments go to the stand-in (for example --live).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/setup.sh
 cmake -S . -B build -G Ninja >/dev/null
-cmake --build build
-build/bin/lumin springboard --device-root build/device --print-settings "$@"
+cmake --build build --target lumin
+cmake --install build --prefix build/device >/dev/null
+build/bin/lumin springboard --device-root build/device --scene scenes/example/scene.json \
+    --report - "$@"

@@ -1,12 +1,15 @@
 // lumin: the project's command-line tool.
 
 #include "apps/lumin/ColourCommand.h"
+#include "apps/lumin/DefaultsCommand.h"
+#include "apps/lumin/NotifyUtilCommand.h"
 
 #include <CLI/CLI.hpp>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <string>
 #include <string_view>
 #include <unistd.h>
 #include <vector>
@@ -34,6 +37,11 @@ int main(int argc, char** argv) {
     if (argc > 1 && std::string_view(argv[1]) == "springboard") {
         return runSpringBoard(argc, argv);
     }
+    // Its value flags (-int, -bool, ...) are single-dash words, as on the
+    // phone, which the option parser would take for bundles of short flags.
+    if (argc > 1 && std::string_view(argv[1]) == "defaults") {
+        return lumin::apps::runDefaultsCommand(std::vector<std::string>(argv + 2, argv + argc));
+    }
     CLI::App app("Lumin's tools: the SpringBoard stand-in and helpers around it");
     app.require_subcommand(1);
     // Wrong usage shows the usage text of the command the person asked for.
@@ -42,9 +50,14 @@ int main(int argc, char** argv) {
     app.add_subcommand("springboard", "Run the SpringBoard stand-in with the libraries of a "
                                       "device root (see lumin springboard --help)")
         ->allow_extras();
+    app.add_subcommand("defaults", "Read and change the preferences of a device root "
+                                   "(see lumin defaults --help)")
+        ->allow_extras();
     int exitCode = 0;
     lumin::apps::ColourOptions colour;
     lumin::apps::addColourCommand(app, colour, exitCode);
+    lumin::apps::NotifyUtilOptions notifyUtil;
+    lumin::apps::addNotifyUtilCommand(app, notifyUtil, exitCode);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {

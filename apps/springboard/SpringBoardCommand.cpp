@@ -1,29 +1,40 @@
 #include "apps/springboard/SpringBoardCommand.h"
 
 #include "apps/common/DefaultDeviceRoot.h"
+#include "apps/springboard/LiveSession.h"
+#include "apps/springboard/LockScreenStage.h"
+#include "apps/springboard/Scene.h"
+#include "apps/springboard/SceneImages.h"
 #include "apps/springboard/SpringBoardHost.h"
+#include "apps/springboard/StageOutputs.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/NSString.h"
 #include "platform/objc/ClassBuilder.h"
+#include "platform/springboard/BBBulletin.h"
 
 #include <chrono>
 #include <cstdio>
 #include <dlfcn.h>
+#include <functional>
 #include <iostream>
 
 namespace lumin::apps {
 namespace {
 
-// Marks that the tweak asked its views to lay out again, so the settings
-// are printed once per change rather than once per module.
+// Told whenever the injected libraries ask the views to lay out again (as
+// after the settings' reload signal).
 class LayoutRequestWatcher : public NSObject {
 public:
     static Class staticClass();
-    bool requested = false;
+    std::function<void()> onRequest;
 
 private:
-    void layoutRequested() { requested = true; }
+    void layoutRequested() {
+        if (onRequest) {
+            onRequest();
+        }
+    }
 };
 
 Class LayoutRequestWatcher::staticClass() {
@@ -49,29 +60,78 @@ void printSettings(ModuleSettingsFunction read) {
     std::fflush(stdout);
 }
 
+void complain(const std::string& problem) {
+    std::cerr << "lumin springboard: " << problem << "\n";
+}
+
+// The scene of the command line, with its images; none after saying why.
+std::optional<Scene> readScene(const SpringBoardOptions& options) {
+    if (!options.scene) {
+        return Scene{};
+    }
+    SceneRead read = readSceneFile(*options.scene);
+    for (const std::string& warning : read.warnings) {
+        complain("warning: " + warning);
+    }
+    if (!read.scene) {
+        complain(read.problem);
+    }
+    return std::move(read.scene);
+}
+
 int runSpringBoard(const SpringBoardOptions& options) {
     std::error_code error;
     if (!std::filesystem::is_directory(options.deviceRoot, error)) {
-        std::cerr << "lumin springboard: device root " << options.deviceRoot
-                  << " does not exist or is not a folder\n";
+        complain(options.deviceRoot.string() +
+                 ": the device root does not exist or is not a folder");
+        return 1;
+    }
+    std::optional<Scene> scene = readScene(options);
+    if (!scene) {
         return 1;
     }
     SpringBoardHost host(options.deviceRoot);
     auto& loop = dispatch::RunLoop::main();
+    graphics::Result<SceneImages> images = SceneImages::load(*scene);
+    if (!images) {
+        complain(images.error());
+        return 1;
+    }
 
+    bool layoutRequested = false;
+    std::function<void()> onLayoutRequest = [&] {
+        layoutRequested = true;
+    };
     Ref<LayoutRequestWatcher> watcher = objc::make<LayoutRequestWatcher>();
+    watcher->onRequest = [&] {
+        onLayoutRequest();
+    };
     NSNotificationCenter::defaultCenter()->addObserver(
         watcher, objc::sel<"layoutRequested">(), NSString::from("diva.norvale.luminprefs.reload"),
         nullptr);
 
     SpringBoardHost::Injection injection = host.injectLibraries();
     for (const std::string& problem : injection.problems) {
-        std::cerr << "lumin springboard: " << problem << "\n";
+        complain(problem);
     }
     for (const std::string& name : injection.loaded) {
-        std::printf("loaded %s\n", name.c_str());
+        complain("loaded " + name);
     }
-    // SpringBoard creates its bulletin server once the loader's libraries are in.
+
+    // Built once the loader's libraries are in, so that their hooks see the
+    // views made; then SpringBoard starts its bulletin server.
+    LockScreenStage stage(*scene, images.value());
+    std::function<void()> onBulletinShown = [] {
+    };
+    // The sink runs on the server's queue; the views belong to the main thread.
+    host.setBulletinSink(
+        [&loop, &stage, &onBulletinShown](const Ref<BBBulletin>& bulletin, unsigned long long) {
+            loop.post([&stage, &onBulletinShown, app = bulletin->sectionID()->utf8(),
+                       title = bulletin->title()->utf8(), message = bulletin->message()->utf8()] {
+                stage.showNotification(app, title, message);
+                onBulletinShown();
+            });
+        });
     host.startBulletinServer();
 
     auto read =
@@ -79,24 +139,42 @@ int runSpringBoard(const SpringBoardOptions& options) {
     std::optional<dispatch::RunLoop::TurnObserverRegistration> printer;
     if (options.printSettings && read) {
         printSettings(read);
-        watcher->requested = false;
+        layoutRequested = false;
         printer = loop.addTurnObserver([&] {
-            if (watcher->requested) {
-                watcher->requested = false;
+            if (layoutRequested) {
+                layoutRequested = false;
                 printSettings(read);
             }
         });
     }
 
+    const StageOutputs outputs{.report = options.report};
+    int status = injection.problems.empty() ? 0 : 1;
     if (options.live) {
-        loop.run();
-    } else if (options.runForSeconds) {
-        loop.runFor(std::chrono::duration_cast<dispatch::RunLoop::Clock::duration>(
-            std::chrono::duration<double>(*options.runForSeconds)));
+        LiveSession session(stage, host, outputs);
+        onLayoutRequest = [&] {
+            layoutRequested = true;
+            session.noteChange();
+        };
+        onBulletinShown = [&] {
+            session.noteChange();
+        };
+        session.run(loop);
     } else {
+        if (options.runForSeconds) {
+            loop.runFor(std::chrono::duration_cast<dispatch::RunLoop::Clock::duration>(
+                std::chrono::duration<double>(*options.runForSeconds)));
+        }
         loop.runUntilIdle();
+        for (const std::string& problem : outputs.writeAll(stage)) {
+            complain(problem);
+            status = 1;
+        }
     }
-    return injection.problems.empty() ? 0 : 1;
+    // No bulletin reaches the stage once it is gone.
+    host.setBulletinSink(nullptr);
+    host.stopBulletinServer();
+    return status;
 }
 
 } // namespace
@@ -105,11 +183,19 @@ void configureSpringBoardCommand(CLI::App& command, SpringBoardOptions& options,
     options.deviceRoot = defaultDeviceRoot();
     command.add_option("--device-root", options.deviceRoot, "The folder that plays the phone")
         ->capture_default_str();
+    command.add_option("--scene", options.scene,
+                       "A lock-screen scene (JSON) to show; image paths are relative to it");
+    command.add_option("--report", options.report,
+                       "Write the colours the views hold as JSON to this file (- for standard "
+                       "output)");
     command.add_flag("--print-settings", options.printSettings,
                      "Print each module's settings at start and after every change");
     command.add_option("--run-for", options.runForSeconds,
                        "Keep the main loop running for this many seconds");
-    command.add_flag("--live", options.live, "Keep running until stopped");
+    command.add_flag("--live", options.live,
+                     "Keep running: rewrite the outputs after every change and take commands on "
+                     "standard input (track FILE|none, style light|dark, notify APP TITLE MESSAGE, "
+                     "bulletin fake|diva TITLE MESSAGE, render, report, quit)");
     command.callback([&] { exitCode = runSpringBoard(options); });
 }
 

@@ -11,10 +11,20 @@ struct SpringBoardOptions {
     bool printSettings = false;
     std::optional<double> runForSeconds; // none: until idle
     bool live = false;
+    std::optional<std::filesystem::path> scene;  // none: an empty lock screen
+    std::optional<std::filesystem::path> report; // "-": standard output
 };
 
 // `lumin springboard`: the SpringBoard stand-in's options and run, on the
 // program's own command line.
+//
+// It injects the device root's libraries, builds the lock screen of the
+// scene (so the libraries' hooks see its views made), starts the bulletin
+// server and runs its main loop until every layout pass has run; then it
+// writes the outputs asked for. With `--live` it keeps running (see
+// LiveSession.h). A scene, an image or a device root that cannot be used
+// stops it before anything is built, with the problem on standard error
+// and exit status 1.
 void configureSpringBoardCommand(CLI::App& command, SpringBoardOptions& options, int& exitCode);
 
 } // namespace lumin::apps

@@ -1,0 +1,107 @@
+#include "apps/lumin/PreferencesDomain.h"
+
+#include "apps/lumin/ExclusiveFileLock.h"
+#include "platform/foundation/PropertyList.h"
+
+#include <system_error>
+#include <utility>
+
+namespace lumin::apps {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view preferencesFolder = "var/mobile/Library/Preferences";
+
+bool isPlainFileName(std::string_view name) {
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of(std::string_view("/\0", 2)) == std::string_view::npos;
+}
+
+// The dictionary now in the file, or an empty one when there is no file yet.
+plist::Result<plist::Dictionary> readForChange(const fs::path& file) {
+    plist::Result<plist::Dictionary> current = plist::readDictionaryFile(file);
+    if (!current && current.error().kind == plist::ErrorKind::FileMissing) {
+        return plist::Dictionary{};
+    }
+    return current;
+}
+
+} // namespace
+
+plist::Result<PreferencesDomain> PreferencesDomain::open(const fs::path& deviceRoot,
+                                                         std::string_view name) {
+    std::error_code error;
+    if (!fs::is_directory(deviceRoot, error)) {
+        return plist::Error{plist::ErrorKind::FileMissing,
+                            deviceRoot.string() + ": the device root does not exist or is not "
+                                                  "a folder"};
+    }
+    if (!isPlainFileName(name)) {
+        return plist::Error{plist::ErrorKind::Invalid, "\"" + std::string(name) +
+                                                           "\" is not a domain name (a file name "
+                                                           "without \"/\")"};
+    }
+    fs::path file = deviceRoot / preferencesFolder / (std::string(name) + ".plist");
+    return PreferencesDomain(std::string(name), std::move(file));
+}
+
+PreferencesDomain::PreferencesDomain(std::string name, fs::path file)
+    : name_(std::move(name)), file_(std::move(file)) {}
+
+fs::path PreferencesDomain::lockFile() const {
+    return file_.string() + ".lock";
+}
+
+plist::Result<plist::Dictionary> PreferencesDomain::read() const {
+    return plist::readDictionaryFile(file_);
+}
+
+plist::Result<void> PreferencesDomain::write(const std::string& key, plist::Value value) const {
+    plist::Result<ExclusiveFileLock> lock = ExclusiveFileLock::acquire(lockFile());
+    if (!lock) {
+        return lock.error();
+    }
+    plist::Result<plist::Dictionary> settings = readForChange(file_);
+    if (!settings) {
+        return settings.error();
+    }
+    settings.value().insert_or_assign(key, std::move(value));
+    return plist::writeFileAtomically(file_, plist::Value(std::move(settings).value()));
+}
+
+plist::Result<void> PreferencesDomain::removeKey(std::string_view key) const {
+    plist::Result<ExclusiveFileLock> lock = ExclusiveFileLock::acquire(lockFile());
+    if (!lock) {
+        return lock.error();
+    }
+    plist::Result<plist::Dictionary> settings = plist::readDictionaryFile(file_);
+    if (!settings) {
+        return settings.error();
+    }
+    auto found = settings.value().find(key);
+    if (found == settings.value().end()) {
+        return plist::Error{plist::ErrorKind::FileMissing,
+                            file_.string() + ": no key \"" + std::string(key) + "\""};
+    }
+    settings.value().erase(found);
+    return plist::writeFileAtomically(file_, plist::Value(std::move(settings).value()));
+}
+
+plist::Result<void> PreferencesDomain::removeAll() const {
+    plist::Result<ExclusiveFileLock> lock = ExclusiveFileLock::acquire(lockFile());
+    if (!lock) {
+        return lock.error();
+    }
+    std::error_code error;
+    if (fs::remove(file_, error)) {
+        return {};
+    }
+    if (error) {
+        return plist::Error{plist::ErrorKind::WriteFailed,
+                            "cannot remove " + file_.string() + ": " + error.message()};
+    }
+    return plist::Error{plist::ErrorKind::FileMissing, file_.string() + ": the domain has no file"};
+}
+
+} // namespace lumin::apps

@@ -1,0 +1,151 @@
+#include "apps/springboard/LiveSession.h"
+
+#include "apps/springboard/LineReader.h"
+#include "platform/foundation/NSDate.h"
+#include "platform/foundation/NSString.h"
+#include "platform/objc/MessageSend.h"
+#include "platform/springboard/BBBulletin.h"
+#include "platform/springboard/BBServer.h"
+
+#include <chrono>
+#include <cstdio>
+#include <dlfcn.h>
+#include <unistd.h>
+
+namespace lumin::apps {
+namespace {
+
+// The bulletin server's destinations of a notification: the lock screen,
+// the notification centre and the alert.
+constexpr unsigned long long notificationDestinations = 14;
+
+using BulletinFunction = void (*)(const char* title, const char* message);
+
+} // namespace
+
+LiveSession::LiveSession(LockScreenStage& stage, SpringBoardHost& host, const StageOutputs& outputs)
+    : stage_(stage), host_(host), outputs_(outputs),
+      bulletinCallerQueue_(
+          dispatch_queue_create("lumin.springboard.bulletin-caller", DISPATCH_QUEUE_SERIAL)) {}
+
+void LiveSession::complain(const std::string& problem) const {
+    std::fprintf(stderr, "lumin springboard: line %d: %s\n", lineNumber_, problem.c_str());
+}
+
+void LiveSession::writeOutputs() const {
+    for (const std::string& problem : outputs_.writeAll(stage_)) {
+        std::fprintf(stderr, "lumin springboard: %s\n", problem.c_str());
+    }
+}
+
+void LiveSession::handleLine(const std::string& line) {
+    ++lineNumber_;
+    LiveCommandParse parsed = parseLiveCommand(line);
+    if (!parsed.command) {
+        complain(parsed.problem);
+        return;
+    }
+    std::visit([this](const auto& command) { execute(command); }, *parsed.command);
+}
+
+void LiveSession::execute(const TrackCommand& command) {
+    if (!command.artworkFile) {
+        stage_.setTrack(std::nullopt);
+        noteChange();
+        return;
+    }
+    graphics::Result<SceneImage> artwork = readSceneImage(*command.artworkFile);
+    if (!artwork) {
+        complain(artwork.error());
+        return;
+    }
+    // A new artwork for what plays, or a track named after its file.
+    std::optional<mediaremote::Track> track = mediaremote::NowPlaying::track();
+    if (!track) {
+        track =
+            mediaremote::Track{.title = std::filesystem::path(*command.artworkFile).stem().string(),
+                               .artist = {},
+                               .artwork = {}};
+    }
+    track->artwork = std::move(artwork.value().bytes);
+    stage_.setTrack(std::move(track));
+    noteChange();
+}
+
+void LiveSession::execute(const StyleCommand& command) {
+    stage_.setStyle(command.style);
+    noteChange();
+}
+
+void LiveSession::execute(const NotifyCommand& command) {
+    Ref<BBServer> server = host_.bulletinServer();
+    if (!server) {
+        complain("no bulletin server to publish to");
+        return;
+    }
+    // The app's notification reaches the lock screen as its bulletin, through
+    // the server; the sink shows it and notes the change.
+    Ref<BBBulletin> bulletin = objc::cast<BBBulletin>(objc::alloc<BBBulletin>()->init());
+    bulletin->setSectionID(NSString::from(command.app));
+    bulletin->setTitle(NSString::from(command.title));
+    bulletin->setMessage(NSString::from(command.message));
+    bulletin->setDate(NSDate::date());
+    dispatch_async(server->queue(), [server, bulletin] {
+        server->publishBulletin(bulletin, notificationDestinations);
+    });
+}
+
+void LiveSession::execute(const BulletinCommand& command) {
+    const char* name = command.publisher == BulletinCommand::Publisher::fake ? "fakeNotification"
+                                                                             : "divaNotification";
+    auto publish = reinterpret_cast<BulletinFunction>(dlsym(RTLD_DEFAULT, name));
+    if (!publish) {
+        complain(std::string(name) + " is not there: Lumin is not loaded");
+        return;
+    }
+    dispatch_async(bulletinCallerQueue_,
+                   [publish, title = command.title, message = command.message] {
+                       publish(title.c_str(), message.c_str());
+                   });
+}
+
+void LiveSession::execute(const RenderCommand&) {
+    complain("render: no renderer in this build");
+}
+
+void LiveSession::execute(const ReportCommand&) {
+    if (std::string problem = outputs_.writeReport(stage_); !problem.empty()) {
+        complain(problem);
+    }
+}
+
+void LiveSession::execute(const QuitCommand&) {
+    quit_ = true;
+}
+
+void LiveSession::run(dispatch::RunLoop& loop) {
+    loop.runUntilIdle();
+    writeOutputs();
+    changed_ = false;
+
+    LineReader input(STDIN_FILENO, [this, &loop](std::string line) {
+        loop.post([this, line = std::move(line)] { handleLine(line); });
+    });
+    while (!quit_) {
+        // Wakes for each turn; a day is only a bound on one wait.
+        loop.runUntil([this] { return changed_ || quit_; }, std::chrono::hours(24));
+        if (quit_) {
+            break;
+        }
+        if (!changed_) {
+            continue;
+        }
+        // What the change set off (layout passes, the now-playing answer,
+        // the tint's animation) runs before the outputs are written.
+        loop.runUntilIdle();
+        changed_ = false;
+        writeOutputs();
+    }
+}
+
+} // namespace lumin::apps

@@ -1,0 +1,250 @@
+#include "apps/springboard/Scene.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <initializer_list>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <system_error>
+
+namespace lumin::apps {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+// Far above any scene a person writes; keeps a wrong file from filling memory.
+constexpr std::uintmax_t maxSceneBytes = 16 * 1024 * 1024;
+
+// Walks the JSON tree of one scene. Each read answers false once a problem
+// is recorded; the first problem ends the walk.
+class SceneParser {
+public:
+    explicit SceneParser(const fs::path& file) : file_(file), folder_(file.parent_path()) {}
+
+    SceneRead parse(std::string_view text) {
+        SceneRead read;
+        Scene scene;
+        if (parseInto(text, scene)) {
+            read.scene = std::move(scene);
+        } else {
+            read.problem = std::move(problem_);
+        }
+        read.warnings = std::move(warnings_);
+        return read;
+    }
+
+private:
+    const fs::path& file_;
+    fs::path folder_;
+    std::string problem_;
+    std::vector<std::string> warnings_;
+
+    bool fail(const std::string& what) {
+        problem_ = file_.string() + ": " + what;
+        return false;
+    }
+
+    static std::string at(const std::string& where, std::string_view key) {
+        return where.empty() ? std::string(key) : where + "." + std::string(key);
+    }
+
+    void warnAboutUnknownKeys(const json& object, std::initializer_list<std::string_view> known,
+                              const std::string& where) {
+        for (const auto& [key, value] : object.items()) {
+            if (std::find(known.begin(), known.end(), key) == known.end()) {
+                warnings_.push_back(file_.string() + ": unknown key \"" + key + "\"" +
+                                    (where.empty() ? "" : " in " + where) + ", ignored");
+            }
+        }
+    }
+
+    // The member, or null when it is absent; null counts as absent.
+    static const json* member(const json& object, const char* key) {
+        const auto found = object.find(key);
+        return found == object.end() || found->is_null() ? nullptr : &*found;
+    }
+
+    bool readString(const json& object, const char* key, const std::string& where, std::string& out,
+                    bool required = false) {
+        const json* value = member(object, key);
+        if (!value) {
+            return !required || fail(at(where, key) + " is missing");
+        }
+        if (!value->is_string()) {
+            return fail(at(where, key) + " must be a string");
+        }
+        out = value->get<std::string>();
+        return true;
+    }
+
+    bool readImagePath(const json& object, const char* key, const std::string& where,
+                       std::optional<fs::path>& out) {
+        std::string text;
+        if (!readString(object, key, where, text)) {
+            return false;
+        }
+        if (member(object, key)) {
+            if (text.empty()) {
+                return fail(at(where, key) + " must name an image file");
+            }
+            out = (folder_ / text).lexically_normal();
+        }
+        return true;
+    }
+
+    bool readStyle(const json& root, Scene& scene) {
+        std::string style;
+        if (!readString(root, "style", "", style)) {
+            return false;
+        }
+        if (!member(root, "style")) {
+            return true;
+        }
+        if (style == "light") {
+            scene.style = UIUserInterfaceStyleLight;
+        } else if (style == "dark") {
+            scene.style = UIUserInterfaceStyleDark;
+        } else {
+            return fail("style must be \"light\" or \"dark\", not \"" + style + "\"");
+        }
+        return true;
+    }
+
+    // The entries of a list of objects, each handed to `readEntry` with its
+    // place ("notifications[2]").
+    template <class Entry, class ReadEntry>
+    bool readList(const json& root, const char* key, std::vector<Entry>& out, ReadEntry readEntry) {
+        const json* list = member(root, key);
+        if (!list) {
+            return true;
+        }
+        if (!list->is_array()) {
+            return fail(std::string(key) + " must be a list");
+        }
+        for (std::size_t i = 0; i < list->size(); ++i) {
+            const std::string where = std::string(key) + "[" + std::to_string(i) + "]";
+            const json& item = (*list)[i];
+            if (!item.is_object()) {
+                return fail(where + " must be an object");
+            }
+            Entry entry;
+            if (!readEntry(item, where, entry)) {
+                return false;
+            }
+            out.push_back(std::move(entry));
+        }
+        return true;
+    }
+
+    bool readNotification(const json& item, const std::string& where,
+                          Scene::Notification& notification) {
+        warnAboutUnknownKeys(item, {"app", "icon", "title", "message", "actions"}, where);
+        if (!readString(item, "app", where, notification.app, true) ||
+            !readImagePath(item, "icon", where, notification.icon) ||
+            !readString(item, "title", where, notification.title) ||
+            !readString(item, "message", where, notification.message)) {
+            return false;
+        }
+        const json* actions = member(item, "actions");
+        if (!actions) {
+            return true;
+        }
+        if (!actions->is_array() ||
+            !std::all_of(actions->begin(), actions->end(),
+                         [](const json& action) { return action.is_string(); })) {
+            return fail(at(where, "actions") + " must be a list of strings");
+        }
+        for (const json& action : *actions) {
+            notification.actions.push_back(action.get<std::string>());
+        }
+        return true;
+    }
+
+    bool readWidget(const json& item, const std::string& where, Scene::Widget& widget) {
+        warnAboutUnknownKeys(item, {"name", "icon"}, where);
+        return readString(item, "name", where, widget.name, true) &&
+               readImagePath(item, "icon", where, widget.icon);
+    }
+
+    bool readNowPlaying(const json& root, Scene& scene) {
+        const json* item = member(root, "nowPlaying");
+        if (!item) {
+            return true;
+        }
+        if (!item->is_object()) {
+            return fail("nowPlaying must be an object or null");
+        }
+        warnAboutUnknownKeys(*item, {"title", "artist", "artwork"}, "nowPlaying");
+        Scene::Track track;
+        if (!readString(*item, "title", "nowPlaying", track.title) ||
+            !readString(*item, "artist", "nowPlaying", track.artist) ||
+            !readImagePath(*item, "artwork", "nowPlaying", track.artwork)) {
+            return false;
+        }
+        scene.nowPlaying = std::move(track);
+        return true;
+    }
+
+    bool parseInto(std::string_view text, Scene& scene) {
+        json root;
+        try {
+            root = json::parse(text.begin(), text.end());
+        } catch (const json::exception& error) {
+            // "[json.exception.parse_error.101] parse error at line 1, ...": the
+            // words after the library's tag say where and what.
+            std::string what = error.what();
+            if (const auto tagEnd = what.find("] ");
+                what.starts_with("[json.") && tagEnd != std::string::npos) {
+                what.erase(0, tagEnd + 2);
+            }
+            return fail("not JSON: " + what);
+        }
+        if (!root.is_object()) {
+            return fail("the scene must be a JSON object");
+        }
+        warnAboutUnknownKeys(root, {"style", "wallpaper", "notifications", "widgets", "nowPlaying"},
+                             "");
+        return readStyle(root, scene) && readImagePath(root, "wallpaper", "", scene.wallpaper) &&
+               readList(root, "notifications", scene.notifications,
+                        [this](const json& item, const std::string& where, auto& entry) {
+                            return readNotification(item, where, entry);
+                        }) &&
+               readList(root, "widgets", scene.widgets,
+                        [this](const json& item, const std::string& where, auto& entry) {
+                            return readWidget(item, where, entry);
+                        }) &&
+               readNowPlaying(root, scene);
+    }
+};
+
+} // namespace
+
+SceneRead parseScene(std::string_view json, const fs::path& file) {
+    return SceneParser(file).parse(json);
+}
+
+SceneRead readSceneFile(const fs::path& file) {
+    SceneRead read;
+    std::error_code error;
+    if (!fs::is_regular_file(file, error)) {
+        read.problem =
+            file.string() + ": " + (fs::exists(file, error) ? "not a file" : "no such file");
+        return read;
+    }
+    if (fs::file_size(file, error) > maxSceneBytes) {
+        read.problem = file.string() + ": too large for a scene (over 16 MiB)";
+        return read;
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in && !in.eof()) {
+        read.problem = file.string() + ": cannot be read: " + std::strerror(errno);
+        return read;
+    }
+    return parseScene(text, file);
+}
+
+} // namespace lumin::apps

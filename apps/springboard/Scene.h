@@ -1,0 +1,71 @@
+#pragma once
+
+#include "platform/uikit/UITraitCollection.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lumin::apps {
+
+// A lock-screen scene as a person writes it, in JSON:
+//
+//   {"style": "light" | "dark",
+//    "wallpaper": "wallpaper.png",
+//    "notifications": [{"app": "com.apple.MobileSMS", "icon": "icons/messages.png",
+//                       "title": "Anna", "message": "Lunch?",
+//                       "actions": ["Reply", "Mark as Read"]}, ...],
+//    "widgets": [{"name": "Weather", "icon": "icons/weather.png"}, ...],
+//    "nowPlaying": {"title": "...", "artist": "...", "artwork": "art/cover.png"} | null}
+//
+// Every top-level key may be left out. A notification needs its "app" and a
+// widget its "name"; everything else of theirs may be left out (no "icon":
+// no icon). Image paths are relative to the scene file's folder; here they
+// are already resolved against it. Plain values only: the images are not
+// read here.
+struct Scene {
+    struct Notification {
+        std::string app;
+        std::optional<std::filesystem::path> icon;
+        std::string title;
+        std::string message;
+        std::vector<std::string> actions;
+    };
+    struct Widget {
+        std::string name;
+        std::optional<std::filesystem::path> icon;
+    };
+    struct Track {
+        std::string title;
+        std::string artist;
+        std::optional<std::filesystem::path> artwork;
+    };
+
+    // Unspecified: the display's own.
+    UIUserInterfaceStyle style = UIUserInterfaceStyleUnspecified;
+    std::optional<std::filesystem::path> wallpaper;
+    // In the scene's order, which is the order on screen, top to bottom.
+    std::vector<Notification> notifications;
+    std::vector<Widget> widgets;
+    std::optional<Track> nowPlaying; // none: nothing plays
+};
+
+// What reading a scene gave: the scene, or the problem that stopped it; and
+// the warnings about what was ignored on the way (unknown keys). Every
+// problem and warning starts with the scene file's name.
+struct SceneRead {
+    std::optional<Scene> scene;
+    std::string problem;
+    std::vector<std::string> warnings;
+};
+
+// Reads the scene file.
+SceneRead readSceneFile(const std::filesystem::path& file);
+
+// Reads a scene from its JSON text; `file` names it in messages, and its
+// folder is where image paths start.
+SceneRead parseScene(std::string_view json, const std::filesystem::path& file);
+
+} // namespace lumin::apps

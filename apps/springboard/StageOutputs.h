@@ -1,0 +1,26 @@
+#pragma once
+
+#include "apps/springboard/LockScreenStage.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace lumin::apps {
+
+// The files the stand-in writes about its lock screen, as named on its
+// command line: the report of the views' colours (`--report`, "-" for
+// standard output). Each is replaced atomically (see OutputFile.h).
+struct StageOutputs {
+    std::optional<std::filesystem::path> report;
+
+    // Writes every output that was asked for; answers the problems, each
+    // naming the file.
+    std::vector<std::string> writeAll(const LockScreenStage& stage) const;
+    // Writes the report to its file, or to standard output when none was
+    // asked for; answers the problem, or an empty string.
+    std::string writeReport(const LockScreenStage& stage) const;
+};
+
+} // namespace lumin::apps

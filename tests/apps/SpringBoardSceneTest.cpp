@@ -1,0 +1,177 @@
+// `lumin springboard --scene` run as a person runs it: the example scene's
+// report, and clear errors for input that cannot be used.
+
+#include "colour/UIColor+Lumin.h"
+#include "platform/foundation/NSData.h"
+#include "platform/graphics/ImageDecoder.h"
+#include "platform/uikit/UIColor.h"
+#include "platform/uikit/UIImage.h"
+#include "tests/apps/ToolProcess.h"
+#include "tests/tweak/DeviceRootFixture.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+namespace fs = std::filesystem;
+using lumin::testing::DeviceRootFixture;
+using lumin::testing::readFile;
+using lumin::testing::runTool;
+using lumin::testing::TemporaryFolder;
+using lumin::testing::ToolRun;
+using nlohmann::json;
+using ::testing::HasSubstr;
+
+const fs::path exampleScene = LUMIN_EXAMPLE_SCENE;
+
+ToolRun springBoard(const DeviceRootFixture& device, std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), {"springboard", "--device-root", device.root().string()});
+    return runTool(arguments);
+}
+
+// What Lumin makes of an icon for a platter with its default settings: the
+// icon's full mean at (5 ÷ 10) × 0.6 in dark style or × 0.8 in light style,
+// as single precision.
+json expectedTint(const fs::path& iconFile, bool dark) {
+    graphics::Result<std::vector<std::uint8_t>> bytes = graphics::readImageFileBytes(iconFile);
+    EXPECT_TRUE(bytes) << iconFile;
+    auto icon = UIImage::fromEncodedData(NSData::from(bytes.value()), 1.0);
+    EXPECT_TRUE(icon) << iconFile;
+    Ref<UIColor> colour = lumin::colour::UIColorLumin::dominantColorFromImage(
+        icon.value(), static_cast<float>(dark ? 0.5 * 0.6 : 0.5 * 0.8), 2);
+    double red = 0, green = 0, blue = 0, alpha = 0;
+    colour->getRed(&red, &green, &blue, &alpha);
+    return {{"red", red}, {"green", green}, {"blue", blue}, {"alpha", alpha}};
+}
+
+TEST(SpringBoardScene, TheExampleScenesReportHoldsLuminsTintsInTheScenesOrder) {
+    DeviceRootFixture device;
+    const ToolRun run = springBoard(device, {"--scene", exampleScene.string(), "--report", "-"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const json report = json::parse(run.out);
+    const json scene = json::parse(readFile(exampleScene));
+
+    EXPECT_EQ(report["style"], "dark");
+    ASSERT_EQ(report["notifications"].size(), scene["notifications"].size());
+    ASSERT_GE(report["notifications"].size(), 5u);
+    for (std::size_t i = 0; i < scene["notifications"].size(); ++i) {
+        const json& wanted = scene["notifications"][i];
+        const json& shown = report["notifications"][i];
+        SCOPED_TRACE(wanted["app"].get<std::string>());
+        EXPECT_EQ(shown["app"], wanted["app"]);
+        EXPECT_EQ(shown["title"], wanted["title"]);
+        // Notifications are tinted by default, and their buttons match them.
+        EXPECT_EQ(
+            shown["material"],
+            expectedTint(exampleScene.parent_path() / wanted["icon"].get<std::string>(), true));
+        ASSERT_EQ(shown["buttons"].size(), wanted.value("actions", json::array()).size());
+        for (const json& button : shown["buttons"]) {
+            EXPECT_EQ(button, shown["material"]);
+        }
+    }
+    // Widgets are not tinted by default: their backgrounds are clear.
+    ASSERT_EQ(report["widgets"].size(), scene["widgets"].size());
+    const json clear = {{"red", 0}, {"green", 0}, {"blue", 0}, {"alpha", 0}};
+    for (std::size_t i = 0; i < scene["widgets"].size(); ++i) {
+        EXPECT_EQ(report["widgets"][i]["name"], scene["widgets"][i]["name"]);
+        EXPECT_EQ(report["widgets"][i]["background"], clear);
+        EXPECT_EQ(report["widgets"][i]["headerBackground"], clear);
+    }
+}
+
+TEST(SpringBoardScene, AReportFileIsWrittenWholeAndNothingElseIsLeftBeside) {
+    DeviceRootFixture device;
+    TemporaryFolder outputs;
+    const fs::path reportFile = outputs.path() / "report.json";
+    const ToolRun run =
+        springBoard(device, {"--scene", exampleScene.string(), "--report", reportFile.string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(json::parse(readFile(reportFile))["notifications"].size(), 6u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(outputs.path()), fs::directory_iterator()), 1);
+
+    const ToolRun unwritable = springBoard(
+        device, {"--scene", exampleScene.string(), "--report", "/nonexistent/dir/report.json"});
+    EXPECT_EQ(unwritable.status, 1);
+    EXPECT_THAT(unwritable.err, HasSubstr("cannot write /nonexistent/dir/report.json"));
+}
+
+// A scene folder with one good icon, one file that is not an image and one
+// image cut short.
+class BadScenes : public ::testing::Test {
+protected:
+    DeviceRootFixture device;
+    TemporaryFolder folder;
+
+    void SetUp() override {
+        fs::copy_file(exampleScene.parent_path() / "icons/messages.png",
+                      folder.path() / "good.png");
+        folder.write("notes.png", "these are notes, not an image");
+        const std::string png = readFile(exampleScene.parent_path() / "icons/mail.png");
+        folder.write("cut.png", png.substr(0, png.size() / 2));
+    }
+
+    fs::path scene(const std::string& json) const { return folder.write("scene.json", json); }
+};
+
+TEST_F(BadScenes, StopWithTheFileAndTheProblemAndExitWithOne) {
+    const std::string sceneFile = (folder.path() / "scene.json").string();
+    const struct {
+        std::string json;
+        std::string problem;
+    } cases[] = {
+        {"{\"widgets\": [", sceneFile + ": not JSON: parse error at line 1, column 14"},
+        {"this is no scene", sceneFile + ": not JSON: parse error at line 1, column 2"},
+        {R"({"widgets": [{"name": "W", "icon": "absent.png"}]})",
+         (folder.path() / "absent.png").string() + ": no such image file"},
+        {R"({"notifications": [{"app": "a", "icon": "notes.png"}]})",
+         (folder.path() / "notes.png").string() + ": does not decode: "},
+        {R"({"wallpaper": "cut.png"})",
+         (folder.path() / "cut.png").string() + ": does not decode: "},
+        {R"({"nowPlaying": {"title": "T", "artwork": "art/none.jpg"}})",
+         (folder.path() / "art/none.jpg").string() + ": no such image file"},
+        {R"({"style": "sepia"})", sceneFile + ": style must be \"light\" or \"dark\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        const ToolRun run =
+            springBoard(device, {"--scene", scene(c.json).string(), "--report", "-"});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_THAT(run.err, HasSubstr("lumin springboard: " + c.problem));
+        EXPECT_EQ(run.out, "") << "nothing is reported";
+    }
+
+    const ToolRun noScene =
+        springBoard(device, {"--scene", (folder.path() / "absent.json").string()});
+    EXPECT_EQ(noScene.status, 1);
+    EXPECT_THAT(noScene.err,
+                HasSubstr((folder.path() / "absent.json").string() + ": no such file"));
+}
+
+TEST_F(BadScenes, AnUnknownKeyIsWarnedAboutAndTheSceneStillShows) {
+    const fs::path file = scene(
+        R"({"notifications": [{"app": "com.apple.MobileSMS", "icon": "good.png", "sound": "ding"}],
+            "clock": "12:00"})");
+    const ToolRun run = springBoard(device, {"--scene", file.string(), "--report", "-"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_THAT(run.err, HasSubstr("lumin springboard: warning: " + file.string() +
+                                   ": unknown key \"sound\" in notifications[0], ignored\n"));
+    EXPECT_THAT(run.err, HasSubstr("lumin springboard: warning: " + file.string() +
+                                   ": unknown key \"clock\", ignored\n"));
+    const json report = json::parse(run.out);
+    ASSERT_EQ(report["notifications"].size(), 1u);
+    EXPECT_EQ(report["notifications"][0]["material"],
+              expectedTint(folder.path() / "good.png", false));
+}
+
+TEST(SpringBoardCommand, ADeviceRootThatDoesNotExistIsNamed) {
+    const ToolRun run = runTool({"springboard", "--device-root", "/nonexistent/lumin-root",
+                                 "--scene", exampleScene.string()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "lumin springboard: /nonexistent/lumin-root: the device root does not "
+                       "exist or is not a folder\n");
+}
+
+} // namespace
