@@ -53,6 +53,11 @@ public:
     Ref<NCNotificationListCell> addNotification(const Notification& notification);
     // Adds a platter at the bottom of the widget column; answers it.
     Ref<WGWidgetPlatterView> addWidget(const Widget& widget);
+    // The picture behind the page, filling it; none for none.
+    void setWallpaper(Ref<UIImage> wallpaper);
+    // The time and the date the page shows ("9:41" and the platform's date
+    // until set, so that pictures of it come out alike).
+    void setClock(const std::string& time, const std::string& date);
 
     // The root of the tree.
     const Ref<CSCoverSheetView>& coverSheet() const { return coverSheet_; }
