@@ -3,6 +3,7 @@
 #include "platform/foundation/NSArray.h"
 #include "platform/foundation/NSString.h"
 #include "platform/objc/MessageSend.h"
+#include "platform/springboard/CSAdjunctItemView.h"
 #include "platform/springboard/CSCoverSheetView.h"
 #include "platform/springboard/NCNotificationListCell.h"
 #include "platform/springboard/NCNotificationListView.h"
@@ -82,6 +83,23 @@ void LockScreen::setClock(const std::string& time, const std::string& date) {
     coverSheet_->dateLabel()->setText(NSString::from(date));
     // Their heights follow their text.
     coverSheet_->setNeedsLayout();
+}
+
+Ref<CSAdjunctItemView> LockScreen::showMediaItem() {
+    if (Ref<CSAdjunctItemView> shown = mediaItem()) {
+        return shown;
+    }
+    const Ref<CSAdjunctItemView> item = CSAdjunctItemView::create();
+    coverSheet_->setAdjunctItemView(item);
+    return item;
+}
+
+void LockScreen::hideMediaItem() {
+    coverSheet_->setAdjunctItemView(nullptr);
+}
+
+Ref<CSAdjunctItemView> LockScreen::mediaItem() const {
+    return objc::cast<CSAdjunctItemView>(coverSheet_->adjunctItemView());
 }
 
 Ref<NCNotificationListView> LockScreen::notificationList() const {
