@@ -6,19 +6,23 @@
 
 class NSString;
 class UIImage;
+class UIImageView;
+class UILabel;
+class UITraitCollection;
 
 // What the media item shows of the track now playing: the artwork at the
-// leading edge, the title above the artist beside it. It keeps what a
-// renderer draws (the texts and the artwork; they become a label and an
-// image view once UIKit has them) and places them in its own layout pass;
-// the artwork's slot is left out when there is no artwork, and a missing
-// text takes no line.
+// leading edge (an image view, the image filling its square), the title
+// above the artist beside it (labels in the platters' text colours of the
+// interface style, the title in a heavier weight). Its own layout pass
+// places them; the artwork's slot is left out when there is no artwork, and
+// a missing text takes no line.
 class MediaControlsHeaderView : public UIView {
 public:
     static constexpr CGFloat inset = 16;
     static constexpr CGFloat artworkSide = 64;
     static constexpr CGFloat artworkTextGap = 12;
     static constexpr CGFloat lineHeight = 20;
+    static constexpr CGFloat fontSize = 15;
 
     static Class staticClass();
 
@@ -41,6 +45,10 @@ public:
     CGRect artworkFrame() const { return artworkFrame_; }
     CGRect titleFrame() const { return titleFrame_; }
     CGRect artistFrame() const { return artistFrame_; }
+    // The views that show them (C++ only).
+    const Ref<UIImageView>& artworkView() const { return artworkView_; }
+    const Ref<UILabel>& titleLabel() const { return titleLabel_; }
+    const Ref<UILabel>& artistLabel() const { return artistLabel_; }
 
 protected:
     ~MediaControlsHeaderView() override;
@@ -49,10 +57,16 @@ private:
     Ref<NSString> title_;
     Ref<NSString> artist_;
     Ref<UIImage> artwork_;
+    Ref<UIImageView> artworkView_;
+    Ref<UILabel> titleLabel_;
+    Ref<UILabel> artistLabel_;
     CGRect artworkFrame_ = CGRectZero;
     CGRect titleFrame_ = CGRectZero;
     CGRect artistFrame_ = CGRectZero;
 
+    void applyTextColors();
+
+    Ref<NSObject> initWithFrameImpl(CGRect frame);
     Ref<NSString> titleImpl() const { return title_; }
     void setTitleImpl(NSString* title);
     Ref<NSString> artistImpl() const { return artist_; }
@@ -60,6 +74,7 @@ private:
     Ref<UIImage> artworkImpl() const { return artwork_; }
     void setArtworkImpl(UIImage* artwork);
     void layoutSubviewsImpl();
+    void traitCollectionDidChangeImpl(UITraitCollection* previous);
     // The given width; the artwork's height between two insets.
     CGSize sizeThatFitsImpl(CGSize size) const;
 };
