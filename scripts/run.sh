@@ -11,4 +11,4 @@ cmake -S . -B build -G Ninja >/dev/null
 cmake --build build --target lumin
 cmake --install build --prefix build/device >/dev/null
 build/bin/lumin springboard --device-root build/device --scene scenes/example/scene.json \
-    --report - "$@"
+    --render build/lockscreen.png --report - "$@"

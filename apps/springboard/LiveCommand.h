@@ -22,7 +22,8 @@ namespace lumin::apps {
 //   report                             write the report now
 //   quit                               stop
 //
-// A blank line, or one starting with "#", is no command.
+// A track's FILE is relative to the current folder. A blank line, or one
+// starting with "#", is no command.
 struct TrackCommand {
     std::optional<std::string> artworkFile; // none: nothing plays
 };

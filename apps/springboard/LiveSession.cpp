@@ -110,7 +110,9 @@ void LiveSession::execute(const BulletinCommand& command) {
 }
 
 void LiveSession::execute(const RenderCommand&) {
-    complain("render: no renderer in this build");
+    if (std::string problem = outputs_.writeRender(stage_); !problem.empty()) {
+        complain(problem);
+    }
 }
 
 void LiveSession::execute(const ReportCommand&) {
@@ -124,7 +126,7 @@ void LiveSession::execute(const QuitCommand&) {
 }
 
 void LiveSession::run(dispatch::RunLoop& loop) {
-    loop.runUntilIdle();
+    stage_.settle();
     writeOutputs();
     changed_ = false;
 
@@ -142,7 +144,7 @@ void LiveSession::run(dispatch::RunLoop& loop) {
         }
         // What the change set off (layout passes, the now-playing answer,
         // the tint's animation) runs before the outputs are written.
-        loop.runUntilIdle();
+        stage_.settle();
         changed_ = false;
         writeOutputs();
     }

@@ -4,6 +4,7 @@
 #include "platform/foundation/NSObject+KeyValueCoding.h"
 #include "platform/foundation/NSString.h"
 #include "platform/objc/MessageSend.h"
+#include "platform/springboard/CSAdjunctItemView.h"
 #include "platform/springboard/LockScreen.h"
 #include "platform/springboard/NCNotificationListCell.h"
 #include "platform/springboard/NCNotificationListCellActionButton.h"
@@ -11,6 +12,7 @@
 #include "platform/springboard/NCNotificationRequest.h"
 #include "platform/springboard/NCNotificationShortLookView.h"
 #include "platform/springboard/NCNotificationViewController.h"
+#include "platform/springboard/PLPlatterView.h"
 #include "platform/springboard/WGWidgetPlatterView.h"
 #include "platform/uikit/UIColor.h"
 #include "platform/uikit/UIStackView.h"
@@ -160,6 +162,10 @@ LockScreenReport reportLockScreen(const springboard::LockScreen& screen) {
     }
     for (const Ref<WGWidgetPlatterView>& platter : screen.widgetPlatters()) {
         report.widgets.push_back(widgetOf(platter));
+    }
+    if (Ref<CSAdjunctItemView> item = screen.mediaItem()) {
+        report.media = LockScreenReport::Media{
+            .material = backgroundOf(item->platterView()->backgroundMaterialView())};
     }
     return report;
 }

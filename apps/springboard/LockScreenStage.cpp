@@ -1,15 +1,22 @@
 #include "apps/springboard/LockScreenStage.h"
 
+#include "platform/dispatch/RunLoop.h"
+#include "platform/foundation/NSArray.h"
 #include "platform/foundation/NSString.h"
 #include "platform/objc/MessageSend.h"
+#include "platform/springboard/NCNotificationListCellActionButtonsView.h"
 #include "platform/springboard/SBIcon.h"
 #include "platform/springboard/SBIconController.h"
 #include "platform/springboard/SBIconModel.h"
 #include "platform/uikit/SBIconImageInfo.h"
 #include "platform/uikit/UIImage.h"
 #include "platform/uikit/UIScreen.h"
+#include "platform/uikit/UIStackView.h"
 
+#include <algorithm>
 #include <ranges>
+#include <string_view>
+#include <utility>
 
 namespace lumin::apps {
 namespace {
@@ -18,13 +25,46 @@ namespace {
 constexpr double iconSidePoints = 60;
 constexpr double iconCornerRadiusPoints = 12;
 
+// The names the phone shows for its own apps, whose identifiers say little
+// ("MobileSMS"); any other app is shown by the last part of its identifier.
+std::string displayNameOf(std::string_view app) {
+    static constexpr std::pair<std::string_view, std::string_view> systemApps[] = {
+        {"com.apple.AppStore", "App Store"},     {"com.apple.MobileAddressBook", "Contacts"},
+        {"com.apple.MobileSMS", "Messages"},     {"com.apple.Music", "Music"},
+        {"com.apple.Preferences", "Settings"},   {"com.apple.mobilecal", "Calendar"},
+        {"com.apple.mobilemail", "Mail"},        {"com.apple.mobilenotes", "Notes"},
+        {"com.apple.mobilephone", "Phone"},      {"com.apple.mobilesafari", "Safari"},
+        {"com.apple.mobileslideshow", "Photos"}, {"com.apple.reminders", "Reminders"},
+        {"com.apple.weather", "Weather"},
+    };
+    for (const auto& [identifier, name] : systemApps) {
+        if (identifier == app) {
+            return std::string(name);
+        }
+    }
+    return {};
+}
+
+// The bottom of what the page shows, below which it is empty.
+CGFloat contentBottom(const Ref<CSCoverSheetView>& page) {
+    CGFloat bottom = 0;
+    for (const Ref<UIView>& view :
+         {Ref<UIView>(page->notificationListView()), Ref<UIView>(page->widgetStackView()),
+          page->adjunctItemView()}) {
+        if (view && view->frame().size.height > 0) {
+            bottom = std::max(bottom, CGRectGetMaxY(view->frame()));
+        }
+    }
+    return bottom;
+}
+
 } // namespace
 
-LockScreenStage::LockScreenStage(const Scene& scene, const SceneImages& images)
-    : wallpaper_(images.image(scene.wallpaper)) {
+LockScreenStage::LockScreenStage(const Scene& scene, const SceneImages& images) {
     if (scene.style != UIUserInterfaceStyleUnspecified) {
         setStyle(scene.style);
     }
+    lockScreen_.setWallpaper(images.image(scene.wallpaper));
     const Ref<SBIconModel> icons = SBIconController::sharedInstance()->iconModel();
     for (const Scene::Notification& notification : scene.notifications) {
         if (Ref<UIImage> icon = images.image(notification.icon)) {
@@ -39,7 +79,18 @@ LockScreenStage::LockScreenStage(const Scene& scene, const SceneImages& images)
             .title = notification.title,
             .message = notification.message,
             .actionTitles = notification.actions,
+            .appName = displayNameOf(notification.app),
         });
+    }
+    // The lowest notification with actions is shown swiped open, as a person
+    // leaves one to choose an action, so that a picture shows its buttons
+    // while the notifications above it read as they came.
+    for (const Ref<NCNotificationListCell>& cell :
+         std::views::reverse(lockScreen_.notificationCells())) {
+        if (cell->actionButtonsView()->actionTitles()->count() > 0) {
+            cell->setActionsRevealed(true);
+            break;
+        }
     }
     for (const Scene::Widget& widget : scene.widgets) {
         lockScreen_.addWidget({.name = widget.name, .icon = images.image(widget.icon)});
@@ -64,11 +115,33 @@ void LockScreenStage::showNotification(const std::string& app, const std::string
         .icon = installedIcon(app),
         .title = title,
         .message = message,
+        .appName = displayNameOf(app),
     });
 }
 
 void LockScreenStage::setTrack(std::optional<mediaremote::Track> track) {
+    const bool plays = track.has_value();
     mediaremote::NowPlaying::setTrack(std::move(track));
+    // Once something has played, SpringBoard keeps the item on the page.
+    if (plays) {
+        lockScreen_.showMediaItem();
+    }
+}
+
+void LockScreenStage::settle() {
+    dispatch::RunLoop& loop = dispatch::RunLoop::main();
+    loop.runUntilIdle();
+    // The page is as tall as the screen, or as its content when that runs
+    // longer, so that a picture of it shows every platter.
+    const Ref<CSCoverSheetView>& page = lockScreen_.coverSheet();
+    const CGFloat height = std::max(UIScreen::mainScreen()->bounds().size.height,
+                                    contentBottom(page) + CSCoverSheetView::widgetSpacing);
+    CGRect frame = page->frame();
+    if (frame.size.height != height) {
+        frame.size.height = height;
+        page->setFrame(frame);
+        loop.runUntilIdle();
+    }
 }
 
 LockScreenReport LockScreenStage::report() const {

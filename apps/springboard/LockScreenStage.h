@@ -21,15 +21,15 @@ namespace lumin::apps {
 // Main thread only, as the views are.
 class LockScreenStage {
 public:
-    // Sets the display's style, installs each notification's icon as its
-    // app's icon in SpringBoard's icon model (so whatever asks SpringBoard
-    // for that app's icon gets it), shows the notifications with the scene's
-    // first on top, adds the widget platters and starts the track.
+    // Sets the display's style and the wallpaper, installs each
+    // notification's icon as its app's icon in SpringBoard's icon model (so
+    // whatever asks SpringBoard for that app's icon gets it), shows the
+    // notifications with the scene's first on top (the lowest that has
+    // actions swiped open, its buttons beside it), adds the widget platters,
+    // and starts the track with the media item.
     LockScreenStage(const Scene& scene, const SceneImages& images);
 
     const springboard::LockScreen& lockScreen() const { return lockScreen_; }
-    // The wallpaper, or none.
-    const Ref<UIImage>& wallpaper() const { return wallpaper_; }
 
     // The display's interface style.
     void setStyle(UIUserInterfaceStyle style);
@@ -37,8 +37,14 @@ public:
     // installed for the app, if any.
     void showNotification(const std::string& app, const std::string& title,
                           const std::string& message);
-    // What plays now; none: nothing.
+    // What plays now; none: nothing. The media item shows from the first
+    // track on, and stays (empty) when nothing plays any more.
     void setTrack(std::optional<mediaremote::Track> track);
+
+    // Runs the main loop until every layout pass has run and nothing is left
+    // queued. The page is then as tall as the screen, or taller when its
+    // platters run longer (as a capture scrolled through the whole page).
+    void settle();
 
     // The colours the views hold now.
     LockScreenReport report() const;
@@ -49,7 +55,6 @@ public:
 
 private:
     springboard::LockScreen lockScreen_;
-    Ref<UIImage> wallpaper_;
 };
 
 } // namespace lumin::apps

@@ -148,7 +148,7 @@ int runSpringBoard(const SpringBoardOptions& options) {
         });
     }
 
-    const StageOutputs outputs{.report = options.report};
+    const StageOutputs outputs{.render = options.render, .report = options.report};
     int status = injection.problems.empty() ? 0 : 1;
     if (options.live) {
         LiveSession session(stage, host, outputs);
@@ -165,7 +165,7 @@ int runSpringBoard(const SpringBoardOptions& options) {
             loop.runFor(std::chrono::duration_cast<dispatch::RunLoop::Clock::duration>(
                 std::chrono::duration<double>(*options.runForSeconds)));
         }
-        loop.runUntilIdle();
+        stage.settle();
         for (const std::string& problem : outputs.writeAll(stage)) {
             complain(problem);
             status = 1;
@@ -185,6 +185,14 @@ void configureSpringBoardCommand(CLI::App& command, SpringBoardOptions& options,
         ->capture_default_str();
     command.add_option("--scene", options.scene,
                        "A lock-screen scene (JSON) to show; image paths are relative to it");
+    command
+        .add_option("--render", options.render,
+                    "Draw the lock screen into this PNG file, at the phone's size and scale")
+        ->check(CLI::Validator(
+            [](const std::string& file) -> std::string {
+                return file == "-" ? "a picture goes into a file, not standard output" : "";
+            },
+            "FILE"));
     command.add_option("--report", options.report,
                        "Write the colours the views hold as JSON to this file (- for standard "
                        "output)");

@@ -12,6 +12,7 @@ struct SpringBoardOptions {
     std::optional<double> runForSeconds; // none: until idle
     bool live = false;
     std::optional<std::filesystem::path> scene;  // none: an empty lock screen
+    std::optional<std::filesystem::path> render; // a PNG file
     std::optional<std::filesystem::path> report; // "-": standard output
 };
 

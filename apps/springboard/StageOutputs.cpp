@@ -1,17 +1,28 @@
 #include "apps/springboard/StageOutputs.h"
 
 #include "apps/springboard/OutputFile.h"
+#include "platform/uikit/render/ViewRenderer.h"
 
 namespace lumin::apps {
 
 std::vector<std::string> StageOutputs::writeAll(const LockScreenStage& stage) const {
     std::vector<std::string> problems;
-    if (report) {
-        if (std::string problem = writeReport(stage); !problem.empty()) {
+    for (std::string problem : {render ? writeRender(stage) : std::string(),
+                                report ? writeReport(stage) : std::string()}) {
+        if (!problem.empty()) {
             problems.push_back(std::move(problem));
         }
     }
     return problems;
+}
+
+std::string StageOutputs::writeRender(const LockScreenStage& stage) const {
+    if (!render) {
+        return "no picture asked for: start with --render FILE";
+    }
+    graphics::Result<uikit::WrittenImage> written =
+        uikit::ViewRenderer().writePng(stage.lockScreen().coverSheet(), *render);
+    return written ? std::string() : written.error();
 }
 
 std::string StageOutputs::writeReport(const LockScreenStage& stage) const {

@@ -10,14 +10,21 @@
 namespace lumin::apps {
 
 // The files the stand-in writes about its lock screen, as named on its
-// command line: the report of the views' colours (`--report`, "-" for
-// standard output). Each is replaced atomically (see OutputFile.h).
+// command line: the picture of the page (`--render`, a PNG at the main
+// screen's size and scale) and the report of the views' colours
+// (`--report`, "-" for standard output). Each file is replaced whole, so
+// that a program watching it never reads half of one.
 struct StageOutputs {
+    std::optional<std::filesystem::path> render;
     std::optional<std::filesystem::path> report;
 
     // Writes every output that was asked for; answers the problems, each
     // naming the file.
     std::vector<std::string> writeAll(const LockScreenStage& stage) const;
+    // Draws the page into the `--render` file; answers the problem, or an
+    // empty string. Drawn from the view tree, so the picture shows the
+    // colours the views hold.
+    std::string writeRender(const LockScreenStage& stage) const;
     // Writes the report to its file, or to standard output when none was
     // asked for; answers the problem, or an empty string.
     std::string writeReport(const LockScreenStage& stage) const;

@@ -129,6 +129,54 @@ TEST_F(LiveMode, CommandsOnStandardInputChangeTheSceneAndTheReportFollows) {
                 HasSubstr("lumin springboard: line 4: unknown command \"dance\"; commands are "));
 }
 
+// The picture and the track: `render` redraws now, a new track's artwork
+// re-tints the media item, and every change rewrites the picture too.
+TEST_F(LiveMode, TrackAndRenderCommandsReachTheMediaItemAndThePicture) {
+    device.writeSettings(
+        DeviceRootFixture::settingsXml("<key>colorizeCoverSheetItem</key><true/>"));
+    const fs::path picture = outputs.path() / "lockscreen.png";
+    RunningTool springBoard({"springboard", "--device-root", device.root().string(), "--scene",
+                             exampleScene.string(), "--live", "--report", reportFile.string(),
+                             "--render", picture.string()});
+    ASSERT_TRUE(eventually([&] { return fs::exists(reportFile) && fs::exists(picture); },
+                           Clock::now() + startUpTime))
+        << springBoard.err();
+    const json firstTint = report()["media"]["material"];
+    ASSERT_TRUE(firstTint.is_object());
+
+    fs::remove(picture);
+    springBoard.sendLine("render");
+    EXPECT_TRUE(
+        eventually([&] { return fs::exists(picture); }, Clock::now() + std::chrono::seconds(5)));
+
+    fs::remove(picture);
+    const fs::path greenArt = exampleScene.parent_path() / "icons/messages.png";
+    springBoard.sendLine("track '" + greenArt.string() + "'");
+    EXPECT_TRUE(eventually(
+        [&] {
+            return reportHolds([&](const json& r) {
+                return r["media"]["material"].is_object() && r["media"]["material"] != firstTint;
+            });
+        },
+        Clock::now() + std::chrono::seconds(5)));
+    EXPECT_TRUE(
+        eventually([&] { return fs::exists(picture); }, Clock::now() + std::chrono::seconds(5)))
+        << "the change redraws the picture";
+
+    springBoard.sendLine("track none");
+    EXPECT_TRUE(eventually(
+        [&] {
+            return reportHolds([&](const json& r) { return r["media"]["material"].is_null(); });
+        },
+        Clock::now() + std::chrono::seconds(5)))
+        << "nothing plays: the item stays, untinted";
+
+    springBoard.sendLine("track /nonexistent/art.png");
+    springBoard.sendLine("quit");
+    EXPECT_EQ(springBoard.waitForExit(std::chrono::seconds(10)), 0);
+    EXPECT_THAT(springBoard.err(), HasSubstr("line 4: /nonexistent/art.png: no such image file"));
+}
+
 TEST_F(LiveMode, TheEndOfStandardInputIsNoQuit) {
     auto springBoard = start();
     springBoard->closeInput();

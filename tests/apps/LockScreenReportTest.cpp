@@ -7,11 +7,13 @@
 #include "platform/foundation/NSArray.h"
 #include "platform/foundation/NSObject+KeyValueCoding.h"
 #include "platform/objc/MessageSend.h"
+#include "platform/springboard/CSAdjunctItemView.h"
 #include "platform/springboard/LockScreen.h"
 #include "platform/springboard/NCNotificationListCell.h"
 #include "platform/springboard/NCNotificationListCellActionButton.h"
 #include "platform/springboard/NCNotificationListCellActionButtonsView.h"
 #include "platform/springboard/NCNotificationShortLookView.h"
+#include "platform/springboard/PLPlatterView.h"
 #include "platform/springboard/WGWidgetPlatterView.h"
 #include "platform/uikit/UIColor.h"
 #include "platform/uikit/UIScreen.h"
@@ -103,6 +105,7 @@ TEST(LockScreenReport, ReadsEachColourFromItsOwnView) {
                             .title = "Second",
                             .actionTitles = {"Reply", "Clear"}});
     screen.addWidget({.name = "Weather"});
+    const auto mediaItem = screen.showMediaItem();
     lumin::dispatch::RunLoop::main().runUntilIdle();
 
     auto colour = [](double red) {
@@ -123,6 +126,7 @@ TEST(LockScreenReport, ReadsEachColourFromItsOwnView) {
     const auto widget = screen.widgetPlatters()[0];
     objc::cast<UIView>(valueForKey(widget.get(), "_headerBackgroundView"))
         ->setBackgroundColor(colour(0.3));
+    mediaItem->platterView()->backgroundMaterialView()->setBackgroundColor(colour(0.4));
     UIScreen::mainScreen()->setDisplayUserInterfaceStyle(UIUserInterfaceStyleDark);
 
     const LockScreenReport report = lumin::apps::reportLockScreen(screen);
@@ -142,6 +146,11 @@ TEST(LockScreenReport, ReadsEachColourFromItsOwnView) {
     EXPECT_EQ(report.widgets[0].name, "Weather");
     EXPECT_EQ(report.widgets[0].background, std::nullopt);
     EXPECT_EQ(report.widgets[0].headerBackground, (Rgba{0.3, 0.5, 0.25, 1}));
+    ASSERT_TRUE(report.media);
+    EXPECT_EQ(report.media->material, (Rgba{0.4, 0.5, 0.25, 1}));
+
+    screen.hideMediaItem();
+    EXPECT_FALSE(lumin::apps::reportLockScreen(screen).media);
 }
 
 } // namespace

@@ -9,9 +9,11 @@
 #include "tests/apps/ToolProcess.h"
 #include "tests/tweak/DeviceRootFixture.h"
 
+#include <cstdint>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <span>
 
 namespace {
 
@@ -96,6 +98,64 @@ TEST(SpringBoardScene, AReportFileIsWrittenWholeAndNothingElseIsLeftBeside) {
         device, {"--scene", exampleScene.string(), "--report", "/nonexistent/dir/report.json"});
     EXPECT_EQ(unwritable.status, 1);
     EXPECT_THAT(unwritable.err, HasSubstr("cannot write /nonexistent/dir/report.json"));
+}
+
+// The picture of the page: the phone's width at its scale, and as tall as
+// the screen or as the page's platters when they run longer.
+graphics::ImageInfo pictureSize(const fs::path& png) {
+    const std::string bytes = readFile(png);
+    graphics::Result<graphics::ImageInfo> info = graphics::readImageInfo(
+        std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+    EXPECT_TRUE(info) << png;
+    return info ? info.value() : graphics::ImageInfo{};
+}
+
+TEST(SpringBoardScene, DrawsThePageAtThePhonesWidthAndScaleTallEnoughForEveryPlatter) {
+    DeviceRootFixture device;
+    TemporaryFolder outputs;
+    const fs::path example = outputs.path() / "example.png";
+    const ToolRun run = springBoard(
+        device, {"--scene", exampleScene.string(), "--render", example.string(), "--report", "-"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const graphics::ImageInfo size = pictureSize(example);
+    EXPECT_EQ(size.width, 375 * 3);
+    // Six notifications, the media item and two widgets run past one screen.
+    EXPECT_GT(size.height, 812 * 3);
+
+    const fs::path small = outputs.path() / "small.png";
+    const fs::path scene = outputs.write("small.json", R"({"widgets": [{"name": "Notes"}]})");
+    ASSERT_EQ(springBoard(device, {"--scene", scene.string(), "--render", small.string()}).status,
+              0);
+    EXPECT_EQ(pictureSize(small).height, 812 * 3) << "never shorter than the screen";
+    EXPECT_EQ(std::distance(fs::directory_iterator(outputs.path()), fs::directory_iterator()), 3)
+        << "no temporary file left beside the pictures";
+
+    const ToolRun toStandardOutput =
+        springBoard(device, {"--scene", scene.string(), "--render", "-"});
+    EXPECT_EQ(toStandardOutput.status, 2) << "a picture goes into a file";
+}
+
+TEST(SpringBoardScene, TheMediaItemIsReportedAndTintedFromTheArtworkWhenSwitchedOn) {
+    DeviceRootFixture device;
+    const ToolRun untinted =
+        springBoard(device, {"--scene", exampleScene.string(), "--report", "-"});
+    ASSERT_EQ(untinted.status, 0) << untinted.err;
+    EXPECT_EQ(json::parse(untinted.out)["media"], (json{{"material", nullptr}}));
+
+    device.writeSettings(
+        DeviceRootFixture::settingsXml("<key>colorizeCoverSheetItem</key><true/>"));
+    const ToolRun tinted = springBoard(device, {"--scene", exampleScene.string(), "--report", "-"});
+    ASSERT_EQ(tinted.status, 0) << tinted.err;
+    const json material = json::parse(tinted.out)["media"]["material"];
+    ASSERT_TRUE(material.is_object()) << tinted.out;
+    EXPECT_GT(material["alpha"].get<double>(), 0);
+
+    // Without a track there is no media item at all.
+    TemporaryFolder folder;
+    const fs::path silent = folder.write("silent.json", R"({"nowPlaying": null})");
+    const ToolRun none = springBoard(device, {"--scene", silent.string(), "--report", "-"});
+    ASSERT_EQ(none.status, 0) << none.err;
+    EXPECT_TRUE(json::parse(none.out)["media"].is_null());
 }
 
 // A scene folder with one good icon, one file that is not an image and one
