@@ -8,7 +8,8 @@ cd "$(dirname "$0")/.."
 
 scripts/setup.sh
 cmake -S . -B build -G Ninja >/dev/null
-cmake --build build --target lumin
+# Build messages go to standard error: standard output is the report.
+cmake --build build --target lumin >&2
 cmake --install build --prefix build/device >/dev/null
 build/bin/lumin springboard --device-root build/device --scene scenes/example/scene.json \
     --render build/lockscreen.png --report - "$@"
