@@ -1,17 +1,20 @@
 // Drawing a full lock screen at the phone's scale, as `--render` does: a
-// wallpaper, five notifications with icons, titles, messages and actions (one
-// row swiped open to show its buttons), two widgets, the clock. The tree is
+// wallpaper, the clock, a track playing with its artwork, five notifications
+// with icons, titles, messages and actions (one row swiped open to show its
+// buttons), two widgets. The tree is
 // built and laid out once; each iteration draws it into pixels, and the file
 // benchmark also encodes and writes the PNG.
 
 #include "platform/dispatch/RunLoop.h"
 #include "platform/graphics/Bitmap.h"
+#include "platform/mediaremote/MediaRemote.h"
 #include "platform/springboard/LockScreen.h"
 #include "platform/springboard/NCNotificationListCell.h"
 #include "platform/springboard/NCNotificationShortLookView.h"
 #include "platform/uikit/UIColor.h"
 #include "platform/uikit/UIImage.h"
 #include "platform/uikit/render/ViewRenderer.h"
+#include "tests/platform/graphics/TestImages.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdint>
@@ -43,6 +46,9 @@ Ref<UIImage> blendImage(int side, std::uint8_t red, std::uint8_t green, std::uin
 LockScreen exampleLockScreen() {
     LockScreen screen;
     screen.setWallpaper(blendImage(1170, 40, 60, 160));
+    lumin::mediaremote::NowPlaying::setTrack(lumin::mediaremote::Track{
+        "Blue in Green", "Miles Davis", graphics::testing::uniformRgbPng(300, 300, {200, 30, 60})});
+    screen.showMediaItem();
     const struct {
         const char* app;
         std::uint8_t red, green, blue;

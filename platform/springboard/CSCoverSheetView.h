@@ -29,13 +29,13 @@ public:
     static constexpr CGFloat clockAreaHeight = 170;
     static constexpr CGFloat widgetInset = 8;
     static constexpr CGFloat widgetSpacing = 8;
+    static constexpr CGFloat adjunctItemInset = 8;
+    static constexpr CGFloat adjunctItemSpacing = 8;
     static constexpr CGFloat dateTop = 40;
     static constexpr CGFloat dateFontSize = 20;
     static constexpr CGFloat timeFontSize = 76;
     static constexpr const char* defaultTime = "9:41";
     static constexpr const char* defaultDate = "Tuesday, January 9";
-    static constexpr CGFloat adjunctItemInset = 8;
-    static constexpr CGFloat adjunctItemSpacing = 8;
 
     static Class staticClass();
 

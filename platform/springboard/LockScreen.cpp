@@ -74,17 +74,6 @@ Ref<WGWidgetPlatterView> LockScreen::addWidget(const Widget& widget) {
     return platter;
 }
 
-void LockScreen::setWallpaper(Ref<UIImage> wallpaper) {
-    coverSheet_->wallpaperView()->setImage(wallpaper);
-}
-
-void LockScreen::setClock(const std::string& time, const std::string& date) {
-    coverSheet_->timeLabel()->setText(NSString::from(time));
-    coverSheet_->dateLabel()->setText(NSString::from(date));
-    // Their heights follow their text.
-    coverSheet_->setNeedsLayout();
-}
-
 Ref<CSAdjunctItemView> LockScreen::showMediaItem() {
     if (Ref<CSAdjunctItemView> shown = mediaItem()) {
         return shown;
@@ -100,6 +89,17 @@ void LockScreen::hideMediaItem() {
 
 Ref<CSAdjunctItemView> LockScreen::mediaItem() const {
     return objc::cast<CSAdjunctItemView>(coverSheet_->adjunctItemView());
+}
+
+void LockScreen::setWallpaper(Ref<UIImage> wallpaper) {
+    coverSheet_->wallpaperView()->setImage(wallpaper);
+}
+
+void LockScreen::setClock(const std::string& time, const std::string& date) {
+    coverSheet_->timeLabel()->setText(NSString::from(time));
+    coverSheet_->dateLabel()->setText(NSString::from(date));
+    // Their heights follow their text.
+    coverSheet_->setNeedsLayout();
 }
 
 Ref<NCNotificationListView> LockScreen::notificationList() const {

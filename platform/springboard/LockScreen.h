@@ -55,17 +55,17 @@ public:
     Ref<NCNotificationListCell> addNotification(const Notification& notification);
     // Adds a platter at the bottom of the widget column; answers it.
     Ref<WGWidgetPlatterView> addWidget(const Widget& widget);
-    // The picture behind the page, filling it; none for none.
-    void setWallpaper(Ref<UIImage> wallpaper);
-    // The time and the date the page shows ("9:41" and the platform's date
-    // until set, so that pictures of it come out alike).
-    void setClock(const std::string& time, const std::string& date);
     // Shows the media item between the clock and the list, as SpringBoard
     // does while something plays or has played; answers it. A second call
     // answers the item already shown.
     Ref<CSAdjunctItemView> showMediaItem();
     // Takes the media item off the cover sheet and lets go of it.
     void hideMediaItem();
+    // The picture behind the page, filling it; none for none.
+    void setWallpaper(Ref<UIImage> wallpaper);
+    // The time and the date the page shows ("9:41" and the platform's date
+    // until set, so that pictures of it come out alike).
+    void setClock(const std::string& time, const std::string& date);
 
     // The root of the tree.
     const Ref<CSCoverSheetView>& coverSheet() const { return coverSheet_; }

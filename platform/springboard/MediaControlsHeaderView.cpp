@@ -3,11 +3,11 @@
 #include "platform/foundation/NSString.h"
 #include "platform/objc/ClassBuilder.h"
 #include "platform/springboard/PlatterTextColors.h"
+#include "platform/uikit/CALayer.h"
 #include "platform/uikit/UIColor.h"
 #include "platform/uikit/UIFont.h"
 #include "platform/uikit/UIImage.h"
 #include "platform/uikit/UIImageView.h"
-#include "platform/uikit/UIViewContentMode.h"
 #include "platform/uikit/render/UILabel.h"
 
 #include <algorithm>
@@ -71,7 +71,9 @@ Ref<NSObject> MediaControlsHeaderView::initWithFrameImpl(CGRect frame) {
     }
     artworkView_ = UIImageView::imageViewWithImage(nullptr);
     artworkView_->setContentMode(UIViewContentModeScaleAspectFill);
+    artworkView_->layer()->setCornerRadius(artworkCornerRadius);
     artworkView_->setClipsToBounds(true);
+    artworkView_->setHidden(true);
     titleLabel_ = UILabel::create();
     titleLabel_->setFont(UIFont::systemFontOfSize(fontSize, UIFontWeightSemibold));
     artistLabel_ = UILabel::create();
@@ -107,11 +109,6 @@ void MediaControlsHeaderView::setArtworkImpl(UIImage* artwork) {
     setNeedsLayout();
 }
 
-void MediaControlsHeaderView::traitCollectionDidChangeImpl(UITraitCollection* previous) {
-    objc::sendSuper<void(UITraitCollection*)>(this, sel<"traitCollectionDidChange:">(), previous);
-    applyTextColors();
-}
-
 void MediaControlsHeaderView::layoutSubviewsImpl() {
     objc::sendSuper<void()>(this, sel<"layoutSubviews">());
     const CGSize size = bounds().size;
@@ -140,6 +137,11 @@ void MediaControlsHeaderView::layoutSubviewsImpl() {
     titleLabel_->setHidden(!hasTitle);
     artistLabel_->setFrame(artistFrame_);
     artistLabel_->setHidden(!hasArtist);
+}
+
+void MediaControlsHeaderView::traitCollectionDidChangeImpl(UITraitCollection* previous) {
+    objc::sendSuper<void(UITraitCollection*)>(this, sel<"traitCollectionDidChange:">(), previous);
+    applyTextColors();
 }
 
 CGSize MediaControlsHeaderView::sizeThatFitsImpl(CGSize size) const {

@@ -11,11 +11,11 @@ class UILabel;
 class UITraitCollection;
 
 // What the media item shows of the track now playing: the artwork at the
-// leading edge (an image view, the image filling its square), the title
-// above the artist beside it (labels in the platters' text colours of the
-// interface style, the title in a heavier weight). Its own layout pass
-// places them; the artwork's slot is left out when there is no artwork, and
-// a missing text takes no line.
+// leading edge (an image view, filled and rounded), the title above the
+// artist beside it (labels in the platter text colours of the interface
+// style, the title in a heavier weight). Its own layout pass places them;
+// the artwork's slot is left out when there is no artwork, and a missing
+// text takes no line.
 class MediaControlsHeaderView : public UIView {
 public:
     static constexpr CGFloat inset = 16;
@@ -23,6 +23,7 @@ public:
     static constexpr CGFloat artworkTextGap = 12;
     static constexpr CGFloat lineHeight = 20;
     static constexpr CGFloat fontSize = 15;
+    static constexpr CGFloat artworkCornerRadius = 8;
 
     static Class staticClass();
 
@@ -40,15 +41,15 @@ public:
     Ref<UIImage> artwork() const;
     void setArtwork(Borrowed<UIImage> artwork);
 
-    // Where the last layout placed each part, in the view's coordinates, for
-    // the renderer (C++ only); empty for a part that is missing.
-    CGRect artworkFrame() const { return artworkFrame_; }
-    CGRect titleFrame() const { return titleFrame_; }
-    CGRect artistFrame() const { return artistFrame_; }
-    // The views that show them (C++ only).
+    // The views that show the artwork and the texts (C++ only).
     const Ref<UIImageView>& artworkView() const { return artworkView_; }
     const Ref<UILabel>& titleLabel() const { return titleLabel_; }
     const Ref<UILabel>& artistLabel() const { return artistLabel_; }
+    // Where the last layout placed each part, in the view's coordinates
+    // (C++ only); empty for a part that is missing.
+    CGRect artworkFrame() const { return artworkFrame_; }
+    CGRect titleFrame() const { return titleFrame_; }
+    CGRect artistFrame() const { return artistFrame_; }
 
 protected:
     ~MediaControlsHeaderView() override;

@@ -25,6 +25,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <fcntl.h>
 #include <memory>
 #include <numbers>
@@ -62,6 +63,13 @@ std::optional<Rgba> rgbaOf(const Ref<UIColor>& color) {
         return std::nullopt;
     }
     return color->components().rgba(); // none for a pattern-like colour
+}
+
+// A number as a person writes it: 375, 2.5, 1e+06.
+std::string numberText(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
 }
 
 std::string describeErrno(int code) {
@@ -302,10 +310,10 @@ graphics::Result<Surface> drawTree(UIView* root, CGFloat scale) {
     const long width = pixelLength(size.width, scale);
     const long height = pixelLength(size.height, scale);
     if (width > maxSide || height > maxSide) {
-        return graphics::Failure{"the view tree is " + std::to_string(size.width) + " × " +
-                                 std::to_string(size.height) + " points, over " +
+        return graphics::Failure{"the view tree is " + numberText(size.width) + " × " +
+                                 numberText(size.height) + " points, over " +
                                  std::to_string(maxSide) + " pixels a side at scale " +
-                                 std::to_string(scale)};
+                                 numberText(scale)};
     }
     Surface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(width),
                                                static_cast<int>(height)));

@@ -4,15 +4,19 @@
 #include "SpringBoardTesting.h"
 #include "platform/foundation/NSString.h"
 #include "platform/graphics/ImageDecoder.h"
+#include "platform/mediaremote/MediaRemote.h"
+#include "platform/springboard/CSAdjunctItemView.h"
 #include "platform/springboard/CSCoverSheetView.h"
 #include "platform/springboard/LockScreen.h"
 #include "platform/springboard/MTMaterialView.h"
 #include "platform/springboard/MTPlatterHeaderContentView.h"
+#include "platform/springboard/MediaControlsHeaderView.h"
 #include "platform/springboard/NCNotificationContentView.h"
 #include "platform/springboard/NCNotificationListCell.h"
 #include "platform/springboard/NCNotificationListCellActionButton.h"
 #include "platform/springboard/NCNotificationListCellActionButtonsView.h"
 #include "platform/springboard/NCNotificationShortLookView.h"
+#include "platform/springboard/PLPlatterView.h"
 #include "platform/springboard/WGWidgetPlatterView.h"
 #include "platform/uikit/CALayer.h"
 #include "platform/uikit/UIColor.h"
@@ -216,6 +220,36 @@ TEST_F(RenderedLockScreen, ShowsTheWidgetsHeaderInRoundedPlatters) {
     // The platter's top corner shows the wallpaper, its rounded edge beside it.
     EXPECT_EQ(pixelUnder(picture, platter.origin), wallpaperPixel);
     EXPECT_NE(pixelUnder(picture, {platter.origin.x + 20, platter.origin.y + 1}), wallpaperPixel);
+}
+
+TEST_F(RenderedLockScreen, ShowsTheMediaItemsArtworkTitleAndArtistOnItsMaterial) {
+    lumin::mediaremote::NowPlaying::setTrack(lumin::mediaremote::Track{
+        "Blue in Green", "Miles Davis", graphics::testing::uniformRgbPng(8, 8, {200, 30, 60})});
+    const auto item = screen.showMediaItem();
+    settle();
+    const auto header = item->headerView();
+    ASSERT_TRUE(header->artworkView());
+    EXPECT_EQ(header->titleLabel()->text()->utf8(), "Blue in Green");
+    EXPECT_EQ(header->artistLabel()->text()->utf8(), "Miles Davis");
+    const graphics::Bitmap picture = pictureOfThePage();
+
+    const CGRect artwork = rectInRoot(header->artworkView(), header->artworkView()->bounds());
+    EXPECT_EQ(pixelUnder(picture, {artwork.origin.x + artwork.size.width / 2,
+                                   artwork.origin.y + artwork.size.height / 2}),
+              (Pixel{200, 30, 60, 255}));
+    // Rounded: its corner shows the platter's material instead.
+    EXPECT_NE(pixelUnder(picture, artwork.origin), (Pixel{200, 30, 60, 255}));
+
+    const CGRect platter = rectInRoot(item, item->bounds());
+    const CGPoint probe{platter.origin.x + platter.size.width - 20,
+                        platter.origin.y + platter.size.height - 6};
+    const auto backdrop =
+        MTMaterialView::defaultLook(MTMaterialRecipeControls, UIUserInterfaceStyleLight).backdrop;
+    ASSERT_TRUE(backdrop);
+    const Pixel material = pixelUnder(picture, probe);
+    expectNear(material, over(*backdrop, wallpaperColour));
+    EXPECT_TRUE(drawsInside(picture, header->titleLabel(), material));
+    EXPECT_TRUE(drawsInside(picture, header->artistLabel(), material));
 }
 
 TEST_F(RenderedLockScreen, ShowsTheClockAndDateTheHostSets) {

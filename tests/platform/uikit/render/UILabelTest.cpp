@@ -86,6 +86,12 @@ TEST(LabelProperties, HaveThePlatformsDefaultsAndNoneRestoresThem) {
     EXPECT_TRUE(label->font()->isEqual(UIFont::systemFontOfSize(17)));
 }
 
+TEST(LabelClass, IsRegisteredByNameUnderUIViewWhenTheLibraryLoads) {
+    Class cls = objc_getClass("UILabel");
+    ASSERT_TRUE(cls);
+    EXPECT_STREQ(class_getName(class_getSuperclass(cls)), "UIView");
+}
+
 TEST(LabelProperties, AreMessagesReachableByName) {
     const Ref<UIView> view = UILabel::create();
     send<void(NSString*)>(view.get(), sel<"setText:">(), NSString::from("Hi").get());

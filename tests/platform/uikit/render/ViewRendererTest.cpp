@@ -68,7 +68,8 @@ TEST(RenderedImage, PutsTheRootAtItsOriginWhereverItsFrameIs) {
 TEST(RenderedImage, TooLargeToDrawIsAFailureThatSaysSo) {
     const auto result = ViewRenderer(3).render(viewWith(CGRectMake(0, 0, 20000, 10)));
     ASSERT_FALSE(result.ok());
-    EXPECT_NE(result.error().find("32767 pixels"), std::string::npos) << result.error();
+    EXPECT_EQ(result.error(),
+              "the view tree is 20000 × 10 points, over 32767 pixels a side at scale 3");
 }
 
 TEST(RenderedImage, UsesTheMainScreensScaleByDefault) {
