@@ -31,22 +31,20 @@ constexpr std::string_view usage =
     "(default: the build's device root beside the tool). A value without a type is a string.\n";
 
 struct ReadRequest {
-    std::string domain;
     std::optional<std::string> key;
 };
 struct WriteRequest {
-    std::string domain;
     std::string key;
     plist::Value value;
 };
 struct DeleteRequest {
-    std::string domain;
     std::optional<std::string> key;
 };
 struct HelpRequest {};
 
 struct Request {
     fs::path deviceRoot;
+    std::string domain;
     std::variant<HelpRequest, ReadRequest, WriteRequest, DeleteRequest> action;
 };
 
@@ -114,7 +112,7 @@ std::variant<plist::Value, UsageError> typedValue(const std::vector<std::string>
 }
 
 std::variant<Request, UsageError> parseArguments(const std::vector<std::string>& arguments) {
-    Request request{.deviceRoot = defaultDeviceRoot(), .action = HelpRequest{}};
+    Request request{.deviceRoot = defaultDeviceRoot(), .domain = {}, .action = HelpRequest{}};
     std::vector<std::string> words;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
@@ -139,7 +137,7 @@ std::variant<Request, UsageError> parseArguments(const std::vector<std::string>&
     if (words.size() < 2) {
         return UsageError{verb + " needs a DOMAIN"};
     }
-    std::string domain = words[1];
+    request.domain = words[1];
     auto optionalKey = [&]() -> std::optional<std::string> {
         return words.size() > 2 ? std::optional(words[2]) : std::nullopt;
     };
@@ -148,9 +146,9 @@ std::variant<Request, UsageError> parseArguments(const std::vector<std::string>&
             return UsageError{verb + " takes DOMAIN and at most one KEY"};
         }
         if (verb == "read") {
-            request.action = ReadRequest{std::move(domain), optionalKey()};
+            request.action = ReadRequest{optionalKey()};
         } else {
-            request.action = DeleteRequest{std::move(domain), optionalKey()};
+            request.action = DeleteRequest{optionalKey()};
         }
         return request;
     }
@@ -162,8 +160,7 @@ std::variant<Request, UsageError> parseArguments(const std::vector<std::string>&
         if (auto* problem = std::get_if<UsageError>(&value)) {
             return *problem;
         }
-        request.action =
-            WriteRequest{std::move(domain), words[2], std::get<plist::Value>(std::move(value))};
+        request.action = WriteRequest{words[2], std::get<plist::Value>(std::move(value))};
         return request;
     }
     return UsageError{"unknown command \"" + verb + "\" (use read, write or delete)"};
@@ -336,19 +333,6 @@ int runAction(const PreferencesDomain& domain, const Request& request) {
     return done ? 0 : fail(done.error().message);
 }
 
-const std::string& domainOf(const Request& request) {
-    return std::visit(
-        [](const auto& action) -> const std::string& {
-            if constexpr (std::is_same_v<std::decay_t<decltype(action)>, HelpRequest>) {
-                static const std::string none;
-                return none;
-            } else {
-                return action.domain;
-            }
-        },
-        request.action);
-}
-
 } // namespace
 
 int runDefaultsCommand(const std::vector<std::string>& arguments) {
@@ -364,7 +348,7 @@ int runDefaultsCommand(const std::vector<std::string>& arguments) {
         return 0;
     }
     plist::Result<PreferencesDomain> domain =
-        PreferencesDomain::open(request.deviceRoot, domainOf(request));
+        PreferencesDomain::open(request.deviceRoot, request.domain);
     if (!domain) {
         return fail(domain.error().message);
     }

@@ -67,12 +67,8 @@ private:
 
 } // namespace
 
-bool isStandardOutput(const fs::path& destination) {
-    return destination == "-";
-}
-
 std::string writeOutputFile(const fs::path& destination, std::string_view bytes) {
-    if (isStandardOutput(destination)) {
+    if (destination == "-") {
         if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() ||
             std::fflush(stdout) != 0) {
             return failure("standard output", "write");

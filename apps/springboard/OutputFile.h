@@ -15,7 +15,4 @@ namespace lumin::apps {
 // string, or the problem naming the file.
 std::string writeOutputFile(const std::filesystem::path& destination, std::string_view bytes);
 
-// Whether the destination is standard output.
-bool isStandardOutput(const std::filesystem::path& destination);
-
 } // namespace lumin::apps

@@ -24,8 +24,10 @@ using nlohmann::json;
 using ::testing::HasSubstr;
 
 const fs::path exampleScene = LUMIN_EXAMPLE_SCENE;
-// Starting a process with Lumin injected is slow under the sanitizers.
+// Bounds on waiting, not speed goals: starting a process with Lumin injected,
+// or redrawing the page after a change, is slow under the sanitizers.
 constexpr auto startUpTime = std::chrono::seconds(30);
+constexpr auto changeTime = std::chrono::seconds(30);
 
 class LiveMode : public ::testing::Test {
 protected:
@@ -90,7 +92,7 @@ TEST_F(LiveMode, CommandsOnStandardInputChangeTheSceneAndTheReportFollows) {
     springBoard->sendLine("style light");
     EXPECT_TRUE(
         eventually([&] { return reportHolds([](const json& r) { return r["style"] == "light"; }); },
-                   Clock::now() + std::chrono::seconds(5)));
+                   Clock::now() + changeTime));
 
     // An app's notification goes on top, with the icon of that app.
     springBoard->sendLine("notify com.apple.mobilemail \"Build server\" \"Tests failed\"");
@@ -99,7 +101,7 @@ TEST_F(LiveMode, CommandsOnStandardInputChangeTheSceneAndTheReportFollows) {
             return reportHolds(
                 [&](const json& r) { return r["notifications"].size() == shown + 1; });
         },
-        Clock::now() + std::chrono::seconds(5)));
+        Clock::now() + changeTime));
     const json afterNotify = report();
     EXPECT_EQ(afterNotify["notifications"][0]["app"], "com.apple.mobilemail");
     EXPECT_EQ(afterNotify["notifications"][0]["title"], "Build server");
@@ -114,7 +116,7 @@ TEST_F(LiveMode, CommandsOnStandardInputChangeTheSceneAndTheReportFollows) {
             return reportHolds(
                 [&](const json& r) { return r["notifications"].size() == shown + 2; });
         },
-        Clock::now() + std::chrono::seconds(5)));
+        Clock::now() + changeTime));
     const json afterBulletin = report();
     EXPECT_EQ(afterBulletin["notifications"][0]["app"], "com.apple.Preferences");
     EXPECT_EQ(afterBulletin["notifications"][0]["title"], "Diva");
@@ -124,7 +126,7 @@ TEST_F(LiveMode, CommandsOnStandardInputChangeTheSceneAndTheReportFollows) {
 
     springBoard->sendLine("dance");
     springBoard->sendLine("quit");
-    EXPECT_EQ(springBoard->waitForExit(std::chrono::seconds(10)), 0);
+    EXPECT_EQ(springBoard->waitForExit(changeTime), 0);
     EXPECT_THAT(springBoard->err(),
                 HasSubstr("lumin springboard: line 4: unknown command \"dance\"; commands are "));
 }
@@ -146,8 +148,7 @@ TEST_F(LiveMode, TrackAndRenderCommandsReachTheMediaItemAndThePicture) {
 
     fs::remove(picture);
     springBoard.sendLine("render");
-    EXPECT_TRUE(
-        eventually([&] { return fs::exists(picture); }, Clock::now() + std::chrono::seconds(5)));
+    EXPECT_TRUE(eventually([&] { return fs::exists(picture); }, Clock::now() + changeTime));
 
     fs::remove(picture);
     const fs::path greenArt = exampleScene.parent_path() / "icons/messages.png";
@@ -158,9 +159,8 @@ TEST_F(LiveMode, TrackAndRenderCommandsReachTheMediaItemAndThePicture) {
                 return r["media"]["material"].is_object() && r["media"]["material"] != firstTint;
             });
         },
-        Clock::now() + std::chrono::seconds(5)));
-    EXPECT_TRUE(
-        eventually([&] { return fs::exists(picture); }, Clock::now() + std::chrono::seconds(5)))
+        Clock::now() + changeTime));
+    EXPECT_TRUE(eventually([&] { return fs::exists(picture); }, Clock::now() + changeTime))
         << "the change redraws the picture";
 
     springBoard.sendLine("track none");
@@ -168,12 +168,12 @@ TEST_F(LiveMode, TrackAndRenderCommandsReachTheMediaItemAndThePicture) {
         [&] {
             return reportHolds([&](const json& r) { return r["media"]["material"].is_null(); });
         },
-        Clock::now() + std::chrono::seconds(5)))
+        Clock::now() + changeTime))
         << "nothing plays: the item stays, untinted";
 
     springBoard.sendLine("track /nonexistent/art.png");
     springBoard.sendLine("quit");
-    EXPECT_EQ(springBoard.waitForExit(std::chrono::seconds(10)), 0);
+    EXPECT_EQ(springBoard.waitForExit(changeTime), 0);
     EXPECT_THAT(springBoard.err(), HasSubstr("line 4: /nonexistent/art.png: no such image file"));
 }
 
