@@ -187,7 +187,8 @@ void configureSpringBoardCommand(CLI::App& command, SpringBoardOptions& options,
                        "A lock-screen scene (JSON) to show; image paths are relative to it");
     command
         .add_option("--render", options.render,
-                    "Draw the lock screen into this PNG file, at the phone's size and scale")
+                    "Draw the lock screen into this PNG file: the phone's width and scale, as "
+                    "tall as the screen or the page")
         ->check(CLI::Validator(
             [](const std::string& file) -> std::string {
                 return file == "-" ? "a picture goes into a file, not standard output" : "";
