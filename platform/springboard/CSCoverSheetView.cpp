@@ -16,6 +16,8 @@ Class CSCoverSheetView::staticClass() {
             c.template method<&V::initWithFrameImpl>("initWithFrame:")
                 .template method<&V::notificationListViewImpl>("notificationListView")
                 .template method<&V::widgetStackViewImpl>("widgetStackView")
+                .template method<&V::adjunctItemViewImpl>("adjunctItemView")
+                .template method<&V::setAdjunctItemViewImpl>("setAdjunctItemView:")
                 .template method<&V::layoutSubviewsImpl>("layoutSubviews");
         });
     return cls;
@@ -34,6 +36,13 @@ Ref<NCNotificationListView> CSCoverSheetView::notificationListView() const {
 }
 Ref<UIStackView> CSCoverSheetView::widgetStackView() const {
     return send<Ref<UIStackView>()>(this, sel<"widgetStackView">());
+}
+
+Ref<UIView> CSCoverSheetView::adjunctItemView() const {
+    return send<Ref<UIView>()>(this, sel<"adjunctItemView">());
+}
+void CSCoverSheetView::setAdjunctItemView(Borrowed<UIView> view) {
+    send<void(UIView*)>(this, sel<"setAdjunctItemView:">(), view.get());
 }
 
 Ref<NSObject> CSCoverSheetView::initWithFrameImpl(CGRect frame) {
@@ -59,14 +68,38 @@ Ref<UIStackView> CSCoverSheetView::widgetStackViewImpl() const {
     return widgetStackView_;
 }
 
+void CSCoverSheetView::setAdjunctItemViewImpl(UIView* view) {
+    if (view == adjunctItemView_.get()) {
+        return;
+    }
+    if (adjunctItemView_ && adjunctItemView_->superview() == this) {
+        adjunctItemView_->removeFromSuperview();
+    }
+    adjunctItemView_ = Ref<UIView>::retaining(view);
+    if (adjunctItemView_) {
+        addSubview(adjunctItemView_);
+    }
+    // The list moves with the item, whether one came or went.
+    setNeedsLayout();
+}
+
 void CSCoverSheetView::layoutSubviewsImpl() {
     objc::sendSuper<void()>(this, sel<"layoutSubviews">());
     const CGFloat width = bounds().size.width;
+    CGFloat listTop = clockAreaHeight;
+    // An item moved into another view by somebody else is no longer placed here.
+    if (adjunctItemView_ && adjunctItemView_->superview() == this) {
+        const CGFloat itemWidth = std::max<CGFloat>(0, width - 2 * adjunctItemInset);
+        const CGFloat itemHeight = adjunctItemView_->sizeThatFits(CGSize{itemWidth, 0}).height;
+        adjunctItemView_->setFrame(
+            CGRectMake(adjunctItemInset, clockAreaHeight, itemWidth, itemHeight));
+        listTop += itemHeight + adjunctItemSpacing;
+    }
     const CGFloat listHeight = notificationListView_->sizeThatFits(CGSize{width, 0}).height;
-    notificationListView_->setFrame(CGRectMake(0, clockAreaHeight, width, listHeight));
+    notificationListView_->setFrame(CGRectMake(0, listTop, width, listHeight));
 
     const CGFloat columnWidth = std::max<CGFloat>(0, width - 2 * widgetInset);
     const CGFloat columnHeight = widgetStackView_->sizeThatFits(CGSize{columnWidth, 0}).height;
-    const CGFloat columnTop = clockAreaHeight + listHeight + (listHeight > 0 ? widgetSpacing : 0);
+    const CGFloat columnTop = listTop + listHeight + (listHeight > 0 ? widgetSpacing : 0);
     widgetStackView_->setFrame(CGRectMake(widgetInset, columnTop, columnWidth, columnHeight));
 }

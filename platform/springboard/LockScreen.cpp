@@ -3,6 +3,7 @@
 #include "platform/foundation/NSArray.h"
 #include "platform/foundation/NSString.h"
 #include "platform/objc/MessageSend.h"
+#include "platform/springboard/CSAdjunctItemView.h"
 #include "platform/springboard/CSCoverSheetView.h"
 #include "platform/springboard/NCNotificationListCell.h"
 #include "platform/springboard/NCNotificationListView.h"
@@ -67,6 +68,23 @@ Ref<WGWidgetPlatterView> LockScreen::addWidget(const Widget& widget) {
     // The column grew: the cover sheet gives it its new height.
     coverSheet_->setNeedsLayout();
     return platter;
+}
+
+Ref<CSAdjunctItemView> LockScreen::showMediaItem() {
+    if (Ref<CSAdjunctItemView> shown = mediaItem()) {
+        return shown;
+    }
+    const Ref<CSAdjunctItemView> item = CSAdjunctItemView::create();
+    coverSheet_->setAdjunctItemView(item);
+    return item;
+}
+
+void LockScreen::hideMediaItem() {
+    coverSheet_->setAdjunctItemView(nullptr);
+}
+
+Ref<CSAdjunctItemView> LockScreen::mediaItem() const {
+    return objc::cast<CSAdjunctItemView>(coverSheet_->adjunctItemView());
 }
 
 Ref<NCNotificationListView> LockScreen::notificationList() const {

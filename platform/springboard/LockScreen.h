@@ -2,6 +2,7 @@
 
 #include "platform/graphics/CGGeometry.h"
 #include "platform/objc/NSObject.h"
+#include "platform/springboard/CSAdjunctItemView.h"
 #include "platform/springboard/CSCoverSheetView.h"
 #include "platform/springboard/NCNotificationListCell.h"
 #include "platform/springboard/NCNotificationListView.h"
@@ -16,11 +17,12 @@ namespace lumin::springboard {
 
 // Builds the lock screen the way SpringBoard fills it, for hosts and tests:
 // a cover sheet (a root view that follows the display's interface style)
-// with the notification list and the column of widget platters.
-// Notifications go in through the list's `insertNotificationRequest:`, newest
-// on top; widget platters are made with alloc and `initWithFrame:`, so that
-// whatever watches either sees them as SpringBoard's own. Nothing is laid out
-// until the main run loop's layout pass runs.
+// with the media item under the clock, the notification list and the column
+// of widget platters. Notifications go in through the list's
+// `insertNotificationRequest:`, newest on top; widget platters and the media
+// item are made with alloc and `initWithFrame:`, so that whatever watches
+// those sees them as SpringBoard's own. Nothing is laid out until the main
+// run loop's layout pass runs.
 //
 // A handle on one tree: moving it moves the handle. Main thread only, as
 // all views are.
@@ -53,6 +55,12 @@ public:
     Ref<NCNotificationListCell> addNotification(const Notification& notification);
     // Adds a platter at the bottom of the widget column; answers it.
     Ref<WGWidgetPlatterView> addWidget(const Widget& widget);
+    // Shows the media item between the clock and the list, as SpringBoard
+    // does while something plays or has played; answers it. A second call
+    // answers the item already shown.
+    Ref<CSAdjunctItemView> showMediaItem();
+    // Takes the media item off the cover sheet and lets go of it.
+    void hideMediaItem();
 
     // The root of the tree.
     const Ref<CSCoverSheetView>& coverSheet() const { return coverSheet_; }
@@ -62,6 +70,8 @@ public:
     std::vector<Ref<NCNotificationShortLookView>> notificationPlatters() const;
     // The widget platters, top to bottom.
     std::vector<Ref<WGWidgetPlatterView>> widgetPlatters() const;
+    // The media item shown, or none.
+    Ref<CSAdjunctItemView> mediaItem() const;
 
 private:
     Ref<CSCoverSheetView> coverSheet_;

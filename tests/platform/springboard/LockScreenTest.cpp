@@ -2,10 +2,13 @@
 
 #include "SpringBoardTesting.h"
 #include "platform/foundation/NSString.h"
+#include "platform/objc/WeakRef.h"
+#include "platform/springboard/CSAdjunctItemView.h"
 #include "platform/springboard/CSCoverSheetView.h"
 #include "platform/springboard/NCNotificationListCell.h"
 #include "platform/springboard/NCNotificationListView.h"
 #include "platform/springboard/NCNotificationShortLookView.h"
+#include "platform/springboard/PLPlatterView.h"
 #include "platform/springboard/WGWidgetPlatterView.h"
 #include "platform/uikit/UIScreen.h"
 #include "platform/uikit/UIStackView.h"
@@ -72,6 +75,52 @@ TEST_F(LockScreenTree, MakesRoomForNotificationsAddedOrRecycledLater) {
     EXPECT_EQ(column->frame().origin.y, 170);
 }
 
+TEST_F(LockScreenTree, ShowsTheMediaItemBetweenTheClockAndTheList) {
+    addNotifications(1);
+    screen.addWidget({.name = "Weather"});
+    const auto item = screen.showMediaItem();
+    ASSERT_TRUE(item);
+    EXPECT_EQ(screen.mediaItem(), item);
+    EXPECT_EQ(screen.showMediaItem(), item) << "one media item at a time";
+    EXPECT_EQ(item->superview(), screen.coverSheet());
+    settle();
+
+    // Under the clock, inset like the widgets; the list and the column below it.
+    EXPECT_EQ(item->frame(), CGRectMake(8, 170, 359, 96));
+    EXPECT_EQ(screen.notificationList()->frame(), CGRectMake(0, 274, 375, 90));
+    EXPECT_EQ(screen.coverSheet()->widgetStackView()->frame(), CGRectMake(8, 372, 359, 150));
+    EXPECT_EQ(item->platterView()->frame(), CGRectMake(0, 0, 359, 96));
+}
+
+TEST_F(LockScreenTree, HidingTheMediaItemGivesItsRoomBackAndLetsItGo) {
+    addNotifications(1);
+    WeakRef<CSAdjunctItemView> item = screen.showMediaItem();
+    settle();
+    EXPECT_EQ(screen.notificationList()->frame().origin.y, 274);
+
+    screen.hideMediaItem();
+    settle();
+    EXPECT_FALSE(screen.mediaItem());
+    EXPECT_FALSE(item.lock());
+    EXPECT_EQ(screen.notificationList()->frame().origin.y, 170);
+
+    // Shown again: a new item.
+    EXPECT_TRUE(screen.showMediaItem());
+    settle();
+    EXPECT_EQ(screen.notificationList()->frame().origin.y, 274);
+}
+
+TEST_F(LockScreenTree, AnItemTakenElsewhereIsNoLongerPlaced) {
+    const auto item = screen.showMediaItem();
+    settle();
+    const auto elsewhere = objc::cast<UIView>(objc::alloc<UIView>()->init());
+    elsewhere->addSubview(item);
+    item->setFrame(CGRectMake(1, 2, 300, 96));
+    screen.coverSheet()->setNeedsLayout();
+    settle();
+    EXPECT_EQ(item->frame(), CGRectMake(1, 2, 300, 96));
+}
+
 TEST_F(LockScreenTree, FillsTheSizeOfTheMainScreenByDefault) {
     UIScreen::mainScreen()->setDisplaySize(CGSizeMake(390, 844));
     LockScreen fullScreen;
@@ -88,6 +137,10 @@ TEST_F(LockScreenTree, EveryPlatterFollowsTheDisplaysInterfaceStyle) {
     }
     EXPECT_EQ(screen.widgetPlatters()[0]->traitCollection()->userInterfaceStyle(),
               UIUserInterfaceStyleDark);
+    const auto item = screen.showMediaItem();
+    EXPECT_EQ(
+        item->platterView()->backgroundMaterialView()->traitCollection()->userInterfaceStyle(),
+        UIUserInterfaceStyleDark);
 }
 
 struct AppNameCase {

@@ -58,6 +58,11 @@ TEST(SpringBoardClasses, AnswerTheMessagesOthersSendWithTheirExactSignatures) {
         {"WGWidgetPlatterView", "_configureHeaderViewsIfNecessary", signature<void>()},
         {"WGWidgetPlatterView", "_configureBackgroundMaterialViewIfNecessary", signature<void>()},
         {"MTPlatterHeaderContentView", "icons", signature<Ref<NSArray>>()},
+        {"CSAdjunctItemView", "layoutSubviews", signature<void>()},
+        {"CSAdjunctItemView", "valueForKey:", signature<Ref<NSObject>, NSString*>()},
+        {"CSAdjunctItemView", "traitCollectionDidChange:", signature<void, UITraitCollection*>()},
+        {"CSAdjunctItemView", "setNeedsLayout", signature<void>()},
+        {"PLPlatterView", "backgroundMaterialView", signature<Ref<UIView>>()},
         {"SBIconController", "sharedInstance", signature<Ref<NSObject>>(), true},
         {"SBIconController", "model", signature<Ref<NSObject>>()},
         {"SBIconModel", "expectedIconForDisplayIdentifier:", signature<Ref<NSObject>, NSString*>()},
@@ -82,7 +87,9 @@ struct LineageCase {
 TEST(SpringBoardClasses, AreRegisteredWhenTheLibraryLoadsUnderTheirSuperclasses) {
     // Looked up by name only: nothing in this test names their C++ types.
     const LineageCase cases[] = {
+        {"CSAdjunctItemView", "UIView"},
         {"CSCoverSheetView", "UIView"},
+        {"MediaControlsHeaderView", "UIView"},
         {"MTMaterialView", "UIView"},
         {"MTPlatterHeaderContentView", "UIView"},
         {"NCNotificationContentView", "UIView"},
@@ -93,6 +100,7 @@ TEST(SpringBoardClasses, AreRegisteredWhenTheLibraryLoadsUnderTheirSuperclasses)
         {"NCNotificationRequest", "NSObject"},
         {"NCNotificationShortLookView", "UIView"},
         {"NCNotificationViewController", "NSObject"},
+        {"PLPlatterView", "UIView"},
         {"SBIcon", "NSObject"},
         {"SBIconController", "NSObject"},
         {"SBIconModel", "NSObject"},

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "platform/graphics/CGGeometry.h"
+#include "platform/objc/NSObject.h"
+#include "platform/uikit/UIView.h"
+
+class MediaControlsHeaderView;
+class NSDictionary;
+class PLPlatterView;
+class UITraitCollection;
+
+// The cover sheet's media item: a platter showing the track now playing
+// (its artwork, title and artist).
+//
+// Made with alloc and `initWithFrame:` (or `init`), which builds the platter
+// with the now-playing view inside it, starts observing
+// `kMRMediaRemoteNowPlayingInfoDidChangeNotification` on the default centre
+// and asks MediaRemote once for what plays now; `create` does both. At every
+// track change it asks again and shows the answer when it comes (on the main
+// queue). Showing a new track lays out the now-playing view, not the item:
+// the item keeps its size. The item's own layout pass stretches the platter
+// over it; a change of interface style asks for layout, as the system does
+// when the appearance changes.
+//
+// Private fields for key-value lookup: "_platterView" (a PLPlatterView,
+// whose `backgroundMaterialView` draws its background) and "_headerView"
+// (the MediaControlsHeaderView).
+class CSAdjunctItemView : public UIView {
+public:
+    static Class staticClass();
+
+    CSAdjunctItemView();
+
+    static Ref<CSAdjunctItemView> create(CGRect frame = CGRectZero);
+
+    // For hosts and tests (C++ only, not platform messages): the platter and
+    // the now-playing view, or none for an item that has none.
+    Ref<PLPlatterView> platterView() const;
+    Ref<MediaControlsHeaderView> headerView() const;
+
+protected:
+    ~CSAdjunctItemView() override;
+
+private:
+    Ref<PLPlatterView> platterView_;
+    Ref<MediaControlsHeaderView> headerView_;
+
+    // Shows the now-playing information (an empty dictionary: nothing plays).
+    void showNowPlayingInfo(NSDictionary* information);
+
+    Ref<NSObject> initWithFrameImpl(CGRect frame);
+    void updateNowPlayingInfoImpl();
+    void layoutSubviewsImpl();
+    void traitCollectionDidChangeImpl(UITraitCollection* previous);
+    // The given width; the now-playing view's height.
+    CGSize sizeThatFitsImpl(CGSize size) const;
+};

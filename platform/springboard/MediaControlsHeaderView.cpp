@@ -1,0 +1,96 @@
+#include "platform/springboard/MediaControlsHeaderView.h"
+
+#include "platform/foundation/NSString.h"
+#include "platform/objc/ClassBuilder.h"
+#include "platform/uikit/UIImage.h"
+
+#include <algorithm>
+
+using objc::sel;
+using objc::send;
+
+Class MediaControlsHeaderView::staticClass() {
+    using V = MediaControlsHeaderView;
+    static const Class cls =
+        objc::registerClass<V>("MediaControlsHeaderView", UIView::staticClass(), [](auto& c) {
+            c.template method<&V::titleImpl>("title")
+                .template method<&V::setTitleImpl>("setTitle:")
+                .template method<&V::artistImpl>("artist")
+                .template method<&V::setArtistImpl>("setArtist:")
+                .template method<&V::artworkImpl>("artwork")
+                .template method<&V::setArtworkImpl>("setArtwork:")
+                .template method<&V::layoutSubviewsImpl>("layoutSubviews")
+                .template method<&V::sizeThatFitsImpl>("sizeThatFits:");
+        });
+    return cls;
+}
+LUMIN_REGISTER_CLASS(MediaControlsHeaderView)
+
+MediaControlsHeaderView::MediaControlsHeaderView() = default;
+MediaControlsHeaderView::~MediaControlsHeaderView() = default;
+
+Ref<MediaControlsHeaderView> MediaControlsHeaderView::create() {
+    return objc::cast<MediaControlsHeaderView>(objc::alloc<MediaControlsHeaderView>()->init());
+}
+
+Ref<NSString> MediaControlsHeaderView::title() const {
+    return send<Ref<NSString>()>(this, sel<"title">());
+}
+void MediaControlsHeaderView::setTitle(Borrowed<NSString> title) {
+    send<void(NSString*)>(this, sel<"setTitle:">(), title.get());
+}
+Ref<NSString> MediaControlsHeaderView::artist() const {
+    return send<Ref<NSString>()>(this, sel<"artist">());
+}
+void MediaControlsHeaderView::setArtist(Borrowed<NSString> artist) {
+    send<void(NSString*)>(this, sel<"setArtist:">(), artist.get());
+}
+Ref<UIImage> MediaControlsHeaderView::artwork() const {
+    return send<Ref<UIImage>()>(this, sel<"artwork">());
+}
+void MediaControlsHeaderView::setArtwork(Borrowed<UIImage> artwork) {
+    send<void(UIImage*)>(this, sel<"setArtwork:">(), artwork.get());
+}
+
+void MediaControlsHeaderView::setTitleImpl(NSString* title) {
+    title_ = Ref<NSString>::retaining(title);
+    setNeedsLayout();
+}
+
+void MediaControlsHeaderView::setArtistImpl(NSString* artist) {
+    artist_ = Ref<NSString>::retaining(artist);
+    setNeedsLayout();
+}
+
+void MediaControlsHeaderView::setArtworkImpl(UIImage* artwork) {
+    artwork_ = Ref<UIImage>::retaining(artwork);
+    setNeedsLayout();
+}
+
+void MediaControlsHeaderView::layoutSubviewsImpl() {
+    objc::sendSuper<void()>(this, sel<"layoutSubviews">());
+    const CGSize size = bounds().size;
+    artworkFrame_ =
+        artwork_ ? CGRectMake(inset, (size.height - artworkSide) / 2, artworkSide, artworkSide)
+                 : CGRectZero;
+    const CGFloat textX = artwork_ ? inset + artworkSide + artworkTextGap : inset;
+    const CGFloat textWidth = std::max<CGFloat>(0, size.width - textX - inset);
+    const bool hasTitle = title_ && title_->length() > 0;
+    const bool hasArtist = artist_ && artist_->length() > 0;
+    const int lines = (hasTitle ? 1 : 0) + (hasArtist ? 1 : 0);
+    // The lines are centred on the artwork, as one block.
+    CGFloat y = (size.height - lineHeight * lines) / 2;
+    titleFrame_ = CGRectZero;
+    artistFrame_ = CGRectZero;
+    if (hasTitle) {
+        titleFrame_ = CGRectMake(textX, y, textWidth, lineHeight);
+        y += lineHeight;
+    }
+    if (hasArtist) {
+        artistFrame_ = CGRectMake(textX, y, textWidth, lineHeight);
+    }
+}
+
+CGSize MediaControlsHeaderView::sizeThatFitsImpl(CGSize size) const {
+    return CGSize{size.width, 2 * inset + artworkSide};
+}

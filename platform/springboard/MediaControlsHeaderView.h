@@ -1,0 +1,65 @@
+#pragma once
+
+#include "platform/graphics/CGGeometry.h"
+#include "platform/objc/NSObject.h"
+#include "platform/uikit/UIView.h"
+
+class NSString;
+class UIImage;
+
+// What the media item shows of the track now playing: the artwork at the
+// leading edge, the title above the artist beside it. It keeps what a
+// renderer draws (the texts and the artwork; they become a label and an
+// image view once UIKit has them) and places them in its own layout pass;
+// the artwork's slot is left out when there is no artwork, and a missing
+// text takes no line.
+class MediaControlsHeaderView : public UIView {
+public:
+    static constexpr CGFloat inset = 16;
+    static constexpr CGFloat artworkSide = 64;
+    static constexpr CGFloat artworkTextGap = 12;
+    static constexpr CGFloat lineHeight = 20;
+
+    static Class staticClass();
+
+    MediaControlsHeaderView();
+
+    // An empty view, made with alloc and an initialiser.
+    static Ref<MediaControlsHeaderView> create();
+
+    // The track's title and artist; none when nothing plays.
+    Ref<NSString> title() const;
+    void setTitle(Borrowed<NSString> title);
+    Ref<NSString> artist() const;
+    void setArtist(Borrowed<NSString> artist);
+    // The decoded artwork; none without artwork or when it does not decode.
+    Ref<UIImage> artwork() const;
+    void setArtwork(Borrowed<UIImage> artwork);
+
+    // Where the last layout placed each part, in the view's coordinates, for
+    // the renderer (C++ only); empty for a part that is missing.
+    CGRect artworkFrame() const { return artworkFrame_; }
+    CGRect titleFrame() const { return titleFrame_; }
+    CGRect artistFrame() const { return artistFrame_; }
+
+protected:
+    ~MediaControlsHeaderView() override;
+
+private:
+    Ref<NSString> title_;
+    Ref<NSString> artist_;
+    Ref<UIImage> artwork_;
+    CGRect artworkFrame_ = CGRectZero;
+    CGRect titleFrame_ = CGRectZero;
+    CGRect artistFrame_ = CGRectZero;
+
+    Ref<NSString> titleImpl() const { return title_; }
+    void setTitleImpl(NSString* title);
+    Ref<NSString> artistImpl() const { return artist_; }
+    void setArtistImpl(NSString* artist);
+    Ref<UIImage> artworkImpl() const { return artwork_; }
+    void setArtworkImpl(UIImage* artwork);
+    void layoutSubviewsImpl();
+    // The given width; the artwork's height between two insets.
+    CGSize sizeThatFitsImpl(CGSize size) const;
+};
