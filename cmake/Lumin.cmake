@@ -44,6 +44,12 @@ function(lumin_layer_tests name)
     if(ARG_DEPENDS)
         add_dependencies(${name} ${ARG_DEPENDS})
     endif()
+    set(properties TIMEOUT 120)
+    if(LUMIN_SANITIZE MATCHES "address")
+        # Programs the tests start inherit it too.
+        list(APPEND properties ENVIRONMENT
+            "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/LeakSanitizer.supp")
+    endif()
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_PREFIX "${name}:"
-        PROPERTIES TIMEOUT 120)
+        PROPERTIES ${properties})
 endfunction()

@@ -1,8 +1,14 @@
 #include "platform/springboard/CSCoverSheetView.h"
 
+#include "platform/foundation/NSString.h"
 #include "platform/objc/ClassBuilder.h"
 #include "platform/springboard/NCNotificationListView.h"
+#include "platform/uikit/UIColor.h"
+#include "platform/uikit/UIFont.h"
+#include "platform/uikit/UIImage.h"
+#include "platform/uikit/UIImageView.h"
 #include "platform/uikit/UIStackView.h"
+#include "platform/uikit/render/UILabel.h"
 
 #include <algorithm>
 
@@ -18,7 +24,10 @@ Class CSCoverSheetView::staticClass() {
                 .template method<&V::widgetStackViewImpl>("widgetStackView")
                 .template method<&V::adjunctItemViewImpl>("adjunctItemView")
                 .template method<&V::setAdjunctItemViewImpl>("setAdjunctItemView:")
-                .template method<&V::layoutSubviewsImpl>("layoutSubviews");
+                .template method<&V::layoutSubviewsImpl>("layoutSubviews")
+                .template field<&V::wallpaperView_>("_wallpaperView")
+                .template field<&V::dateLabel_>("_dateLabel")
+                .template field<&V::timeLabel_>("_timeLabel");
         });
     return cls;
 }
@@ -45,12 +54,33 @@ void CSCoverSheetView::setAdjunctItemView(Borrowed<UIView> view) {
     send<void(UIView*)>(this, sel<"setAdjunctItemView:">(), view.get());
 }
 
+namespace {
+
+Ref<UILabel> clockLabel(const char* text, CGFloat fontSize, UIFontWeight weight) {
+    auto label = UILabel::create();
+    label->setText(NSString::from(text));
+    label->setFont(UIFont::systemFontOfSize(fontSize, weight));
+    label->setTextColor(UIColor::whiteColor());
+    label->setTextAlignment(NSTextAlignmentCenter);
+    return label;
+}
+
+} // namespace
+
 Ref<NSObject> CSCoverSheetView::initWithFrameImpl(CGRect frame) {
     Ref<NSObject> self =
         objc::sendSuper<Ref<NSObject>(CGRect)>(this, sel<"initWithFrame:">(), frame);
     if (!self) {
         return nullptr;
     }
+    wallpaperView_ = UIImageView::imageViewWithImage(nullptr);
+    wallpaperView_->setContentMode(UIViewContentModeScaleAspectFill);
+    wallpaperView_->setClipsToBounds(true);
+    dateLabel_ = clockLabel(defaultDate, dateFontSize, UIFontWeightMedium);
+    timeLabel_ = clockLabel(defaultTime, timeFontSize, UIFontWeightLight);
+    addSubview(wallpaperView_);
+    addSubview(dateLabel_);
+    addSubview(timeLabel_);
     notificationListView_ = NCNotificationListView::create();
     widgetStackView_ = UIStackView::stackWithArrangedSubviews(nullptr);
     widgetStackView_->setAxis(UILayoutConstraintAxisVertical);
@@ -86,6 +116,12 @@ void CSCoverSheetView::setAdjunctItemViewImpl(UIView* view) {
 void CSCoverSheetView::layoutSubviewsImpl() {
     objc::sendSuper<void()>(this, sel<"layoutSubviews">());
     const CGFloat width = bounds().size.width;
+    wallpaperView_->setFrame(bounds());
+    const CGFloat dateHeight = dateLabel_->sizeThatFits(CGSize{width, 0}).height;
+    dateLabel_->setFrame(CGRectMake(0, dateTop, width, dateHeight));
+    const CGFloat timeHeight = timeLabel_->sizeThatFits(CGSize{width, 0}).height;
+    timeLabel_->setFrame(CGRectMake(0, dateTop + dateHeight, width, timeHeight));
+
     CGFloat listTop = clockAreaHeight;
     // An item moved into another view by somebody else is no longer placed here.
     if (adjunctItemView_ && adjunctItemView_->superview() == this) {

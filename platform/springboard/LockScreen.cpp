@@ -11,8 +11,12 @@
 #include "platform/springboard/NCNotificationShortLookView.h"
 #include "platform/springboard/NCNotificationViewController.h"
 #include "platform/springboard/WGWidgetPlatterView.h"
+#include "platform/uikit/UIColor.h"
+#include "platform/uikit/UIFont.h"
+#include "platform/uikit/UIImageView.h"
 #include "platform/uikit/UIScreen.h"
 #include "platform/uikit/UIStackView.h"
+#include "platform/uikit/render/UILabel.h"
 
 namespace lumin::springboard {
 
@@ -85,6 +89,17 @@ void LockScreen::hideMediaItem() {
 
 Ref<CSAdjunctItemView> LockScreen::mediaItem() const {
     return objc::cast<CSAdjunctItemView>(coverSheet_->adjunctItemView());
+}
+
+void LockScreen::setWallpaper(Ref<UIImage> wallpaper) {
+    coverSheet_->wallpaperView()->setImage(wallpaper);
+}
+
+void LockScreen::setClock(const std::string& time, const std::string& date) {
+    coverSheet_->timeLabel()->setText(NSString::from(time));
+    coverSheet_->dateLabel()->setText(NSString::from(date));
+    // Their heights follow their text.
+    coverSheet_->setNeedsLayout();
 }
 
 Ref<NCNotificationListView> LockScreen::notificationList() const {

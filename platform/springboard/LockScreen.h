@@ -61,6 +61,11 @@ public:
     Ref<CSAdjunctItemView> showMediaItem();
     // Takes the media item off the cover sheet and lets go of it.
     void hideMediaItem();
+    // The picture behind the page, filling it; none for none.
+    void setWallpaper(Ref<UIImage> wallpaper);
+    // The time and the date the page shows ("9:41" and the platform's date
+    // until set, so that pictures of it come out alike).
+    void setClock(const std::string& time, const std::string& date);
 
     // The root of the tree.
     const Ref<CSCoverSheetView>& coverSheet() const { return coverSheet_; }

@@ -1,6 +1,7 @@
 #include "platform/springboard/MTMaterialView.h"
 
 #include "platform/objc/ClassBuilder.h"
+#include "platform/uikit/CALayer.h"
 
 using objc::sel;
 using objc::send;
@@ -11,7 +12,9 @@ Class MTMaterialView::staticClass() {
             c.template classMethod<&MTMaterialView::materialViewWithRecipeImpl>(
                  "materialViewWithRecipe:")
                 .template method<&MTMaterialView::recipeImpl>("recipe")
-                .template method<&MTMaterialView::setRecipeImpl>("setRecipe:");
+                .template method<&MTMaterialView::setRecipeImpl>("setRecipe:")
+                .template method<&MTMaterialView::traitCollectionDidChangeImpl>(
+                    "traitCollectionDidChange:");
         });
     return cls;
 }
@@ -28,8 +31,44 @@ void MTMaterialView::setRecipe(MTMaterialRecipe recipe) {
     send<void(MTMaterialRecipe)>(this, sel<"setRecipe:">(), recipe);
 }
 
+MTMaterialView::Look MTMaterialView::defaultLook(MTMaterialRecipe recipe,
+                                                 UIUserInterfaceStyle style) {
+    using Rgba = lumin::uikit::ColorComponents::Rgba;
+    const bool dark = style == UIUserInterfaceStyleDark;
+    // Platters round their corners as the phone's do; a widget's header sits
+    // inside its platter, whose clip rounds it.
+    constexpr CGFloat platterRadius = 13;
+    switch (recipe) {
+    case MTMaterialRecipeNotifications:
+    case MTMaterialRecipeWidgetHosts:
+        return {platterRadius, dark ? Rgba{0.11, 0.11, 0.12, 0.72} : Rgba{0.96, 0.96, 0.97, 0.72}};
+    case MTMaterialRecipeWidgetHeader:
+        return {0, dark ? Rgba{0.2, 0.2, 0.21, 0.3} : Rgba{1, 1, 1, 0.3}};
+    case MTMaterialRecipeControls:
+        return {platterRadius, dark ? Rgba{0.17, 0.17, 0.18, 0.72} : Rgba{0.9, 0.9, 0.92, 0.72}};
+    default:
+        return {};
+    }
+}
+
+void MTMaterialView::applyBackdrop() {
+    layer()->setBackdropColor(
+        defaultLook(recipe_, traitCollection()->userInterfaceStyle()).backdrop);
+}
+
 Ref<MTMaterialView> MTMaterialView::materialViewWithRecipeImpl(MTMaterialRecipe recipe) {
     auto view = objc::cast<MTMaterialView>(objc::alloc<MTMaterialView>()->init());
     view->setRecipe(recipe);
     return view;
+}
+
+void MTMaterialView::setRecipeImpl(MTMaterialRecipe recipe) {
+    recipe_ = recipe;
+    layer()->setCornerRadius(defaultLook(recipe, UIUserInterfaceStyleUnspecified).cornerRadius);
+    applyBackdrop();
+}
+
+void MTMaterialView::traitCollectionDidChangeImpl(UITraitCollection* previous) {
+    objc::sendSuper<void(UITraitCollection*)>(this, sel<"traitCollectionDidChange:">(), previous);
+    applyBackdrop();
 }

@@ -1,7 +1,12 @@
 #pragma once
 
+#include "platform/graphics/CGGeometry.h"
 #include "platform/objc/NSObject.h"
+#include "platform/uikit/ColorComponents.h"
+#include "platform/uikit/UITraitCollection.h"
 #include "platform/uikit/UIView.h"
+
+#include <optional>
 
 // Which frosted material a view shows; each platter kind has its own.
 using MTMaterialRecipe = long;
@@ -11,12 +16,22 @@ inline constexpr MTMaterialRecipe MTMaterialRecipeWidgetHosts = 2;
 inline constexpr MTMaterialRecipe MTMaterialRecipeWidgetHeader = 3;
 inline constexpr MTMaterialRecipe MTMaterialRecipeControls = 4;
 
-// The frosted backdrop behind a platter's content. The material itself is
-// drawn by the renderer from its recipe and the view's interface style; a
-// background colour set on the view lies over it, which is how a platter
-// gets tinted.
+// The frosted backdrop behind a platter's content.
+//
+// Its default look comes from its recipe and its interface style: a
+// translucent light or dark fill (its layer's backdrop, the stand-in for the
+// phone's live blur) with rounded corners, as `defaultLook` gives it. The
+// recipe sets both; a change of style sets the fill again. A background
+// colour set on the view lies over that fill, which is how a platter gets
+// tinted.
 class MTMaterialView : public UIView {
 public:
+    // What a recipe looks like in a style.
+    struct Look {
+        CGFloat cornerRadius = 0;
+        std::optional<lumin::uikit::ColorComponents::Rgba> backdrop; // none: no fill
+    };
+
     static Class staticClass();
 
     // A material view with the recipe, made with alloc and an initialiser.
@@ -25,10 +40,18 @@ public:
     MTMaterialRecipe recipe() const;
     void setRecipe(MTMaterialRecipe recipe);
 
+    // The recipe's look in the style (light for unspecified); none gives no
+    // fill and square corners.
+    static Look defaultLook(MTMaterialRecipe recipe, UIUserInterfaceStyle style);
+
 private:
     MTMaterialRecipe recipe_ = MTMaterialRecipeNone;
 
+    // The layer's fill for the recipe in the view's present style.
+    void applyBackdrop();
+
     static Ref<MTMaterialView> materialViewWithRecipeImpl(MTMaterialRecipe recipe);
     MTMaterialRecipe recipeImpl() const { return recipe_; }
-    void setRecipeImpl(MTMaterialRecipe recipe) { recipe_ = recipe; }
+    void setRecipeImpl(MTMaterialRecipe recipe);
+    void traitCollectionDidChangeImpl(UITraitCollection* previous);
 };

@@ -6,16 +6,22 @@
 
 class NSArray;
 class NSString;
+class UIImageView;
+class UILabel;
+class UITraitCollection;
 
 // The header line of a platter: the app's or widget's icon, then its name.
-// It keeps what a renderer draws (the icons and the title) and places them in
-// its own layout pass; the icon slot is left out when there is no icon.
+// The icon shows in an image view (the first icon, with rounded corners) and
+// the name in a label in the secondary text colour of the interface style;
+// its own layout pass places them, leaving the icon out when there is none.
 class MTPlatterHeaderContentView : public UIView {
 public:
     static constexpr CGFloat iconSide = 20;
     static constexpr CGFloat leadingInset = 12;
     static constexpr CGFloat iconTitleGap = 8;
     static constexpr CGFloat titleHeight = 20;
+    static constexpr CGFloat titleFontSize = 13;
+    static constexpr CGFloat iconCornerRadius = 4.5;
 
     static Class staticClass();
 
@@ -32,9 +38,11 @@ public:
     Ref<NSString> title() const;
     void setTitle(Borrowed<NSString> title);
 
+    // The views that show the icon and the name (C++ only).
+    const Ref<UIImageView>& iconView() const { return iconView_; }
+    const Ref<UILabel>& titleLabel() const { return titleLabel_; }
     // Where the last layout placed the icon and the title, in the header's
-    // coordinates, for the renderer (C++ only). The icon's is empty when
-    // there is no icon.
+    // coordinates (C++ only). The icon's is empty when there is no icon.
     CGRect iconFrame() const { return iconFrame_; }
     CGRect titleFrame() const { return titleFrame_; }
 
@@ -44,12 +52,18 @@ protected:
 private:
     Ref<NSArray> icons_;
     Ref<NSString> title_;
+    Ref<UIImageView> iconView_;
+    Ref<UILabel> titleLabel_;
     CGRect iconFrame_ = CGRectZero;
     CGRect titleFrame_ = CGRectZero;
 
+    bool hasIcon() const;
+
+    Ref<NSObject> initWithFrameImpl(CGRect frame);
     Ref<NSArray> iconsImpl() const;
     void setIconsImpl(NSArray* icons);
     Ref<NSString> titleImpl() const;
     void setTitleImpl(NSString* title);
     void layoutSubviewsImpl();
+    void traitCollectionDidChangeImpl(UITraitCollection* previous);
 };

@@ -2,7 +2,13 @@
 
 #include "platform/foundation/NSString.h"
 #include "platform/objc/ClassBuilder.h"
+#include "platform/springboard/PlatterTextColors.h"
+#include "platform/uikit/CALayer.h"
+#include "platform/uikit/UIColor.h"
+#include "platform/uikit/UIFont.h"
 #include "platform/uikit/UIImage.h"
+#include "platform/uikit/UIImageView.h"
+#include "platform/uikit/render/UILabel.h"
 
 #include <algorithm>
 
@@ -13,14 +19,19 @@ Class MediaControlsHeaderView::staticClass() {
     using V = MediaControlsHeaderView;
     static const Class cls =
         objc::registerClass<V>("MediaControlsHeaderView", UIView::staticClass(), [](auto& c) {
-            c.template method<&V::titleImpl>("title")
+            c.template method<&V::initWithFrameImpl>("initWithFrame:")
+                .template method<&V::titleImpl>("title")
                 .template method<&V::setTitleImpl>("setTitle:")
                 .template method<&V::artistImpl>("artist")
                 .template method<&V::setArtistImpl>("setArtist:")
                 .template method<&V::artworkImpl>("artwork")
                 .template method<&V::setArtworkImpl>("setArtwork:")
                 .template method<&V::layoutSubviewsImpl>("layoutSubviews")
-                .template method<&V::sizeThatFitsImpl>("sizeThatFits:");
+                .template method<&V::sizeThatFitsImpl>("sizeThatFits:")
+                .template method<&V::traitCollectionDidChangeImpl>("traitCollectionDidChange:")
+                .template field<&V::artworkView_>("_artworkView")
+                .template field<&V::titleLabel_>("_titleLabel")
+                .template field<&V::artistLabel_>("_artistLabel");
         });
     return cls;
 }
@@ -52,18 +63,49 @@ void MediaControlsHeaderView::setArtwork(Borrowed<UIImage> artwork) {
     send<void(UIImage*)>(this, sel<"setArtwork:">(), artwork.get());
 }
 
+Ref<NSObject> MediaControlsHeaderView::initWithFrameImpl(CGRect frame) {
+    Ref<NSObject> self =
+        objc::sendSuper<Ref<NSObject>(CGRect)>(this, sel<"initWithFrame:">(), frame);
+    if (!self) {
+        return nullptr;
+    }
+    artworkView_ = UIImageView::imageViewWithImage(nullptr);
+    artworkView_->setContentMode(UIViewContentModeScaleAspectFill);
+    artworkView_->layer()->setCornerRadius(artworkCornerRadius);
+    artworkView_->setClipsToBounds(true);
+    artworkView_->setHidden(true);
+    titleLabel_ = UILabel::create();
+    titleLabel_->setFont(UIFont::systemFontOfSize(fontSize, UIFontWeightSemibold));
+    artistLabel_ = UILabel::create();
+    artistLabel_->setFont(UIFont::systemFontOfSize(fontSize));
+    applyTextColors();
+    addSubview(artworkView_);
+    addSubview(titleLabel_);
+    addSubview(artistLabel_);
+    return self;
+}
+
+void MediaControlsHeaderView::applyTextColors() {
+    const UIUserInterfaceStyle style = traitCollection()->userInterfaceStyle();
+    titleLabel_->setTextColor(lumin::springboard::platterPrimaryTextColor(style));
+    artistLabel_->setTextColor(lumin::springboard::platterSecondaryTextColor(style));
+}
+
 void MediaControlsHeaderView::setTitleImpl(NSString* title) {
     title_ = Ref<NSString>::retaining(title);
+    titleLabel_->setText(title_);
     setNeedsLayout();
 }
 
 void MediaControlsHeaderView::setArtistImpl(NSString* artist) {
     artist_ = Ref<NSString>::retaining(artist);
+    artistLabel_->setText(artist_);
     setNeedsLayout();
 }
 
 void MediaControlsHeaderView::setArtworkImpl(UIImage* artwork) {
     artwork_ = Ref<UIImage>::retaining(artwork);
+    artworkView_->setImage(artwork_);
     setNeedsLayout();
 }
 
@@ -89,6 +131,17 @@ void MediaControlsHeaderView::layoutSubviewsImpl() {
     if (hasArtist) {
         artistFrame_ = CGRectMake(textX, y, textWidth, lineHeight);
     }
+    artworkView_->setFrame(artworkFrame_);
+    artworkView_->setHidden(!artwork_);
+    titleLabel_->setFrame(titleFrame_);
+    titleLabel_->setHidden(!hasTitle);
+    artistLabel_->setFrame(artistFrame_);
+    artistLabel_->setHidden(!hasArtist);
+}
+
+void MediaControlsHeaderView::traitCollectionDidChangeImpl(UITraitCollection* previous) {
+    objc::sendSuper<void(UITraitCollection*)>(this, sel<"traitCollectionDidChange:">(), previous);
+    applyTextColors();
 }
 
 CGSize MediaControlsHeaderView::sizeThatFitsImpl(CGSize size) const {

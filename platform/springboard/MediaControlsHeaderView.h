@@ -6,11 +6,14 @@
 
 class NSString;
 class UIImage;
+class UIImageView;
+class UILabel;
+class UITraitCollection;
 
 // What the media item shows of the track now playing: the artwork at the
-// leading edge, the title above the artist beside it. It keeps what a
-// renderer draws (the texts and the artwork; they become a label and an
-// image view once UIKit has them) and places them in its own layout pass;
+// leading edge (an image view, filled and rounded), the title above the
+// artist beside it (labels in the platter text colours of the interface
+// style, the title in a heavier weight). Its own layout pass places them;
 // the artwork's slot is left out when there is no artwork, and a missing
 // text takes no line.
 class MediaControlsHeaderView : public UIView {
@@ -19,6 +22,8 @@ public:
     static constexpr CGFloat artworkSide = 64;
     static constexpr CGFloat artworkTextGap = 12;
     static constexpr CGFloat lineHeight = 20;
+    static constexpr CGFloat fontSize = 15;
+    static constexpr CGFloat artworkCornerRadius = 8;
 
     static Class staticClass();
 
@@ -36,8 +41,12 @@ public:
     Ref<UIImage> artwork() const;
     void setArtwork(Borrowed<UIImage> artwork);
 
-    // Where the last layout placed each part, in the view's coordinates, for
-    // the renderer (C++ only); empty for a part that is missing.
+    // The views that show the artwork and the texts (C++ only).
+    const Ref<UIImageView>& artworkView() const { return artworkView_; }
+    const Ref<UILabel>& titleLabel() const { return titleLabel_; }
+    const Ref<UILabel>& artistLabel() const { return artistLabel_; }
+    // Where the last layout placed each part, in the view's coordinates
+    // (C++ only); empty for a part that is missing.
     CGRect artworkFrame() const { return artworkFrame_; }
     CGRect titleFrame() const { return titleFrame_; }
     CGRect artistFrame() const { return artistFrame_; }
@@ -49,10 +58,16 @@ private:
     Ref<NSString> title_;
     Ref<NSString> artist_;
     Ref<UIImage> artwork_;
+    Ref<UIImageView> artworkView_;
+    Ref<UILabel> titleLabel_;
+    Ref<UILabel> artistLabel_;
     CGRect artworkFrame_ = CGRectZero;
     CGRect titleFrame_ = CGRectZero;
     CGRect artistFrame_ = CGRectZero;
 
+    void applyTextColors();
+
+    Ref<NSObject> initWithFrameImpl(CGRect frame);
     Ref<NSString> titleImpl() const { return title_; }
     void setTitleImpl(NSString* title);
     Ref<NSString> artistImpl() const { return artist_; }
@@ -60,6 +75,7 @@ private:
     Ref<UIImage> artworkImpl() const { return artwork_; }
     void setArtworkImpl(UIImage* artwork);
     void layoutSubviewsImpl();
+    void traitCollectionDidChangeImpl(UITraitCollection* previous);
     // The given width; the artwork's height between two insets.
     CGSize sizeThatFitsImpl(CGSize size) const;
 };

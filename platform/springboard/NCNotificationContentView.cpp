@@ -2,6 +2,10 @@
 
 #include "platform/foundation/NSString.h"
 #include "platform/objc/ClassBuilder.h"
+#include "platform/springboard/PlatterTextColors.h"
+#include "platform/uikit/UIColor.h"
+#include "platform/uikit/UIFont.h"
+#include "platform/uikit/render/UILabel.h"
 
 #include <algorithm>
 
@@ -11,13 +15,18 @@ using objc::send;
 Class NCNotificationContentView::staticClass() {
     static const Class cls = objc::registerClass<NCNotificationContentView>(
         "NCNotificationContentView", UIView::staticClass(), [](auto& c) {
-            c.template method<&NCNotificationContentView::primaryTextImpl>("primaryText")
+            c.template method<&NCNotificationContentView::initWithFrameImpl>("initWithFrame:")
+                .template method<&NCNotificationContentView::primaryTextImpl>("primaryText")
                 .template method<&NCNotificationContentView::setPrimaryTextImpl>("setPrimaryText:")
                 .template method<&NCNotificationContentView::secondaryTextImpl>("secondaryText")
                 .template method<&NCNotificationContentView::setSecondaryTextImpl>(
                     "setSecondaryText:")
                 .template method<&NCNotificationContentView::layoutSubviewsImpl>("layoutSubviews")
-                .template method<&NCNotificationContentView::sizeThatFitsImpl>("sizeThatFits:");
+                .template method<&NCNotificationContentView::sizeThatFitsImpl>("sizeThatFits:")
+                .template method<&NCNotificationContentView::traitCollectionDidChangeImpl>(
+                    "traitCollectionDidChange:")
+                .template field<&NCNotificationContentView::primaryLabel_>("_primaryLabel")
+                .template field<&NCNotificationContentView::secondaryLabel_>("_secondaryLabel");
         });
     return cls;
 }
@@ -43,6 +52,29 @@ void NCNotificationContentView::setSecondaryText(Borrowed<NSString> text) {
     send<void(NSString*)>(this, sel<"setSecondaryText:">(), text.get());
 }
 
+Ref<NSObject> NCNotificationContentView::initWithFrameImpl(CGRect frame) {
+    Ref<NSObject> self =
+        objc::sendSuper<Ref<NSObject>(CGRect)>(this, sel<"initWithFrame:">(), frame);
+    if (!self) {
+        return nullptr;
+    }
+    primaryLabel_ = UILabel::create();
+    primaryLabel_->setFont(UIFont::systemFontOfSize(fontSize, UIFontWeightSemibold));
+    secondaryLabel_ = UILabel::create();
+    secondaryLabel_->setFont(UIFont::systemFontOfSize(fontSize));
+    applyTextColor();
+    addSubview(primaryLabel_);
+    addSubview(secondaryLabel_);
+    return self;
+}
+
+void NCNotificationContentView::applyTextColor() {
+    const Ref<UIColor> color =
+        lumin::springboard::platterPrimaryTextColor(traitCollection()->userInterfaceStyle());
+    primaryLabel_->setTextColor(color);
+    secondaryLabel_->setTextColor(color);
+}
+
 bool NCNotificationContentView::hasPrimaryText() const {
     return primaryText_ && primaryText_->length() > 0;
 }
@@ -61,11 +93,13 @@ Ref<NSString> NCNotificationContentView::secondaryTextImpl() const {
 
 void NCNotificationContentView::setPrimaryTextImpl(NSString* text) {
     primaryText_ = Ref<NSString>::retaining(text);
+    primaryLabel_->setText(primaryText_);
     setNeedsLayout();
 }
 
 void NCNotificationContentView::setSecondaryTextImpl(NSString* text) {
     secondaryText_ = Ref<NSString>::retaining(text);
+    secondaryLabel_->setText(secondaryText_);
     setNeedsLayout();
 }
 
@@ -82,6 +116,15 @@ void NCNotificationContentView::layoutSubviewsImpl() {
     if (hasSecondaryText()) {
         secondaryFrame_ = CGRectMake(horizontalInset, y, width, lineHeight);
     }
+    primaryLabel_->setFrame(primaryFrame_);
+    primaryLabel_->setHidden(!hasPrimaryText());
+    secondaryLabel_->setFrame(secondaryFrame_);
+    secondaryLabel_->setHidden(!hasSecondaryText());
+}
+
+void NCNotificationContentView::traitCollectionDidChangeImpl(UITraitCollection* previous) {
+    objc::sendSuper<void(UITraitCollection*)>(this, sel<"traitCollectionDidChange:">(), previous);
+    applyTextColor();
 }
 
 CGSize NCNotificationContentView::sizeThatFitsImpl(CGSize size) const {

@@ -5,14 +5,18 @@
 #include "platform/uikit/UIView.h"
 
 class NSString;
+class UILabel;
+class UITraitCollection;
 
 // The body of a notification platter: its title (primary text) above its
-// message (secondary text), one line each. It keeps the texts a renderer
-// draws and places them in its own layout pass; a missing text takes no line.
+// message (secondary text), one line each, in labels in the primary text
+// colour of the interface style (the title in a heavier weight). Its own
+// layout pass places them; a missing text takes no line.
 class NCNotificationContentView : public UIView {
 public:
     static constexpr CGFloat horizontalInset = 12;
     static constexpr CGFloat lineHeight = 20;
+    static constexpr CGFloat fontSize = 15;
 
     static Class staticClass();
 
@@ -26,8 +30,11 @@ public:
     Ref<NSString> secondaryText() const;
     void setSecondaryText(Borrowed<NSString> text);
 
-    // Where the last layout placed each text, in the view's coordinates, for
-    // the renderer (C++ only); empty for a missing text.
+    // The labels that show the texts (C++ only).
+    const Ref<UILabel>& primaryLabel() const { return primaryLabel_; }
+    const Ref<UILabel>& secondaryLabel() const { return secondaryLabel_; }
+    // Where the last layout placed each text, in the view's coordinates
+    // (C++ only); empty for a missing text.
     CGRect primaryTextFrame() const { return primaryFrame_; }
     CGRect secondaryTextFrame() const { return secondaryFrame_; }
 
@@ -37,17 +44,22 @@ protected:
 private:
     Ref<NSString> primaryText_;
     Ref<NSString> secondaryText_;
+    Ref<UILabel> primaryLabel_;
+    Ref<UILabel> secondaryLabel_;
     CGRect primaryFrame_ = CGRectZero;
     CGRect secondaryFrame_ = CGRectZero;
 
     bool hasPrimaryText() const;
     bool hasSecondaryText() const;
+    void applyTextColor();
 
+    Ref<NSObject> initWithFrameImpl(CGRect frame);
     Ref<NSString> primaryTextImpl() const;
     void setPrimaryTextImpl(NSString* text);
     Ref<NSString> secondaryTextImpl() const;
     void setSecondaryTextImpl(NSString* text);
     void layoutSubviewsImpl();
+    void traitCollectionDidChangeImpl(UITraitCollection* previous);
     // The given width; a line's height per text present.
     CGSize sizeThatFitsImpl(CGSize size) const;
 };

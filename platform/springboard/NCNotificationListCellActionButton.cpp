@@ -3,6 +3,10 @@
 #include "platform/foundation/NSString.h"
 #include "platform/objc/ClassBuilder.h"
 #include "platform/springboard/MTMaterialView.h"
+#include "platform/springboard/PlatterTextColors.h"
+#include "platform/uikit/UIColor.h"
+#include "platform/uikit/UIFont.h"
+#include "platform/uikit/render/UILabel.h"
 
 #include <algorithm>
 
@@ -18,7 +22,9 @@ Class NCNotificationListCellActionButton::staticClass() {
                 .template method<&B::setTitleImpl>("setTitle:")
                 .template method<&B::backgroundViewImpl>("backgroundView")
                 .template method<&B::layoutSubviewsImpl>("layoutSubviews")
-                .template field<&B::backgroundView_>("_backgroundView");
+                .template method<&B::traitCollectionDidChangeImpl>("traitCollectionDidChange:")
+                .template field<&B::backgroundView_>("_backgroundView")
+                .template field<&B::titleLabel_>("_titleLabel");
         });
     return cls;
 }
@@ -52,7 +58,14 @@ Ref<NSObject> NCNotificationListCellActionButton::initWithFrameImpl(CGRect frame
         return nullptr;
     }
     backgroundView_ = MTMaterialView::materialViewWithRecipe(MTMaterialRecipeControls);
+    titleLabel_ = UILabel::create();
+    titleLabel_->setFont(UIFont::systemFontOfSize(titleFontSize, UIFontWeightMedium));
+    titleLabel_->setTextAlignment(NSTextAlignmentCenter);
+    titleLabel_->setNumberOfLines(2);
+    titleLabel_->setTextColor(
+        lumin::springboard::platterPrimaryTextColor(traitCollection()->userInterfaceStyle()));
     addSubview(backgroundView_);
+    addSubview(titleLabel_);
     return self;
 }
 
@@ -62,6 +75,7 @@ Ref<NSString> NCNotificationListCellActionButton::titleImpl() const {
 
 void NCNotificationListCellActionButton::setTitleImpl(NSString* title) {
     title_ = Ref<NSString>::retaining(title);
+    titleLabel_->setText(title_);
     setNeedsLayout();
 }
 
@@ -73,6 +87,14 @@ void NCNotificationListCellActionButton::layoutSubviewsImpl() {
     objc::sendSuper<void()>(this, sel<"layoutSubviews">());
     const CGSize size = bounds().size;
     backgroundView_->setFrame(bounds());
-    titleFrame_ = CGRectMake(titleInset, (size.height - titleHeight) / 2,
-                             std::max<CGFloat>(0, size.width - 2 * titleInset), titleHeight);
+    titleFrame_ =
+        CGRectMake(titleInset, titleInset, std::max<CGFloat>(0, size.width - 2 * titleInset),
+                   std::max<CGFloat>(0, size.height - 2 * titleInset));
+    titleLabel_->setFrame(titleFrame_);
+}
+
+void NCNotificationListCellActionButton::traitCollectionDidChangeImpl(UITraitCollection* previous) {
+    objc::sendSuper<void(UITraitCollection*)>(this, sel<"traitCollectionDidChange:">(), previous);
+    titleLabel_->setTextColor(
+        lumin::springboard::platterPrimaryTextColor(traitCollection()->userInterfaceStyle()));
 }

@@ -6,17 +6,21 @@
 
 class MTMaterialView;
 class NSString;
+class UILabel;
+class UITraitCollection;
 
 // One action beside a notification platter ("Reply", "Clear", ...): a
-// material backdrop under the action's title.
+// material backdrop under the action's title, a centred label of up to two
+// lines in the primary text colour of the interface style.
 //
 // Made with alloc and `initWithFrame:` (or `init`), which builds the
-// backdrop; `create` does both and sets the title. Its own layout pass
-// spreads the backdrop over the button and centres the title.
+// backdrop and the label; `create` does both and sets the title. Its own
+// layout pass spreads the backdrop over the button and the label over all of
+// it but the insets.
 class NCNotificationListCellActionButton : public UIView {
 public:
     static constexpr CGFloat titleInset = 8;
-    static constexpr CGFloat titleHeight = 20;
+    static constexpr CGFloat titleFontSize = 13;
 
     static Class staticClass();
 
@@ -29,7 +33,9 @@ public:
     // The backdrop (an MTMaterialView).
     Ref<UIView> backgroundView() const;
 
-    // Where the last layout placed the title, for the renderer (C++ only).
+    // The label that shows the title (C++ only).
+    const Ref<UILabel>& titleLabel() const { return titleLabel_; }
+    // Where the last layout placed the title (C++ only).
     CGRect titleFrame() const { return titleFrame_; }
 
 protected:
@@ -38,6 +44,7 @@ protected:
 private:
     Ref<NSString> title_;
     Ref<MTMaterialView> backgroundView_;
+    Ref<UILabel> titleLabel_;
     CGRect titleFrame_ = CGRectZero;
 
     Ref<NSObject> initWithFrameImpl(CGRect frame);
@@ -45,4 +52,5 @@ private:
     void setTitleImpl(NSString* title);
     Ref<UIView> backgroundViewImpl() const;
     void layoutSubviewsImpl();
+    void traitCollectionDidChangeImpl(UITraitCollection* previous);
 };

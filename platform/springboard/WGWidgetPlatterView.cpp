@@ -5,6 +5,7 @@
 #include "platform/objc/ClassBuilder.h"
 #include "platform/springboard/MTMaterialView.h"
 #include "platform/springboard/MTPlatterHeaderContentView.h"
+#include "platform/uikit/CALayer.h"
 
 #include <algorithm>
 
@@ -76,6 +77,10 @@ Ref<NSObject> WGWidgetPlatterView::initWithFrameImpl(CGRect frame) {
     headerBackgroundView_ = MTMaterialView::materialViewWithRecipe(MTMaterialRecipeWidgetHeader);
     headerContentView_ = MTPlatterHeaderContentView::create();
     contentView_ = objc::cast<UIView>(objc::alloc<UIView>()->init());
+    // Rounded as its background material is, so the square header does not
+    // stand out at the top corners.
+    layer()->setCornerRadius(cornerRadius);
+    setClipsToBounds(true);
     // Back to front; the header lies over the top of the content.
     addSubview(backgroundView_);
     addSubview(headerBackgroundView_);

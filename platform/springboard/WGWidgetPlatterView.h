@@ -13,7 +13,8 @@ class NSString;
 
 // The platter that frames one widget: a material background, a header (its
 // own material under the widget's icon and name) and the widget's content
-// below the header.
+// below the header (a plain view, empty until a widget draws in it). The
+// platter clips to its rounded corners.
 //
 // Made with alloc and `initWithFrame:` (or `init`), which builds the views,
 // so whatever watches that initialiser sees every platter; `create` does
@@ -30,6 +31,7 @@ class WGWidgetPlatterView : public UIView {
 public:
     static constexpr CGFloat headerHeight = 40;
     static constexpr CGFloat contentHeight = 110;
+    static constexpr CGFloat cornerRadius = 13;
 
     static Class staticClass();
 

@@ -3,6 +3,7 @@
 #include "platform/foundation/NSArray.h"
 #include "platform/objc/ClassBuilder.h"
 #include "platform/uikit/AnimationLog.h"
+#include "platform/uikit/CALayer.h"
 #include "platform/uikit/LayoutPass.h"
 #include "platform/uikit/UIColor.h"
 #include "platform/uikit/UIScreen.h"
@@ -44,6 +45,9 @@ Class UIView::staticClass() {
                 .template method<&UIView::setTintColorImpl>("setTintColor:")
                 .template method<&UIView::clipsToBoundsImpl>("clipsToBounds")
                 .template method<&UIView::setClipsToBoundsImpl>("setClipsToBounds:")
+                .template method<&UIView::layerImpl>("layer")
+                .template method<&UIView::contentModeImpl>("contentMode")
+                .template method<&UIView::setContentModeImpl>("setContentMode:")
                 .template method<&UIView::traitCollectionImpl>("traitCollection")
                 .template method<&UIView::overrideStyleImpl>("overrideUserInterfaceStyle")
                 .template method<&UIView::setOverrideStyleImpl>("setOverrideUserInterfaceStyle:")
@@ -61,7 +65,9 @@ Class UIView::staticClass() {
 }
 LUMIN_REGISTER_CLASS(UIView)
 
-UIView::UIView() : style_(UIScreen::shared().displayUserInterfaceStyle()), reportedStyle_(style_) {
+UIView::UIView()
+    : layer_(objc::make<CALayer>()), style_(UIScreen::shared().displayUserInterfaceStyle()),
+      reportedStyle_(style_) {
     UIScreen::shared().registerView(this);
 }
 
@@ -143,6 +149,15 @@ bool UIView::clipsToBounds() const {
 void UIView::setClipsToBounds(bool clips) {
     send<void(bool)>(this, sel<"setClipsToBounds:">(), clips);
 }
+Ref<CALayer> UIView::layer() const {
+    return send<Ref<CALayer>()>(this, sel<"layer">());
+}
+UIViewContentMode UIView::contentMode() const {
+    return send<UIViewContentMode()>(this, sel<"contentMode">());
+}
+void UIView::setContentMode(UIViewContentMode mode) {
+    send<void(UIViewContentMode)>(this, sel<"setContentMode:">(), mode);
+}
 Ref<UITraitCollection> UIView::traitCollection() const {
     return send<Ref<UITraitCollection>()>(this, sel<"traitCollection">());
 }
@@ -210,6 +225,27 @@ void UIView::setAlphaImpl(CGFloat alpha) {
 void UIView::sizeToFitImpl() {
     const CGSize fitting = sizeThatFits(frame_.size);
     setFrame(CGRect{frame_.origin, fitting});
+}
+
+// ---- drawing attributes ----------------------------------------------------------
+
+Ref<CALayer> UIView::layerImpl() const {
+    return layer_;
+}
+
+bool UIView::clipsToBoundsImpl() const {
+    return layer_->masksToBounds();
+}
+
+void UIView::setClipsToBoundsImpl(bool clips) {
+    layer_->setMasksToBounds(clips);
+}
+
+void UIView::setContentModeImpl(UIViewContentMode mode) {
+    assert((mode == UIViewContentModeScaleToFill || mode == UIViewContentModeScaleAspectFit ||
+            mode == UIViewContentModeScaleAspectFill || mode == UIViewContentModeCenter) &&
+           "a content mode this platform does not draw");
+    contentMode_ = mode;
 }
 
 // ---- colours ---------------------------------------------------------------------

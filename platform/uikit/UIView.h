@@ -5,11 +5,13 @@
 #include "platform/objc/WeakRef.h"
 #include "platform/uikit/UIResponder.h"
 #include "platform/uikit/UITraitCollection.h"
+#include "platform/uikit/UIViewContentMode.h"
 
 #include <cstddef>
 #include <functional>
 #include <vector>
 
+class CALayer;
 class NSArray;
 class UIColor;
 class UIScreen;
@@ -44,6 +46,13 @@ class LayoutPass;
 // or removing a subview marks the superview (and an added view itself).
 // `layoutIfNeeded` lays out at once the view and the views of its subtree that
 // are marked, parents first.
+//
+// Drawing. What a renderer draws of a view is what it holds: its background
+// colour in its layer's shape (rounded corners) over the layer's backdrop,
+// the content of its kind (a label's text, an image view's image), its
+// subviews, clipped to its shape when `clipsToBounds` (its layer's
+// `masksToBounds`) is set, and the layer's border (see
+// `lumin::uikit::ViewRenderer`).
 //
 // Animation. `animateWithDuration:animations:` runs the block at once and
 // logs it with its duration and the animatable changes made inside it (frame,
@@ -89,8 +98,14 @@ public:
     Ref<UIColor> tintColor() const;
     // None returns the view to the inherited tint.
     void setTintColor(Borrowed<UIColor> color);
+    // The layer's masksToBounds.
     bool clipsToBounds() const;
     void setClipsToBounds(bool clips);
+    // Made with the view, and never none.
+    Ref<CALayer> layer() const;
+    // Scale to fill by default.
+    UIViewContentMode contentMode() const;
+    void setContentMode(UIViewContentMode mode);
 
     Ref<UITraitCollection> traitCollection() const;
     // Unspecified (the default) follows the superview or the display.
@@ -127,11 +142,12 @@ private:
     std::vector<Ref<UIView>> subviews_;
     Ref<UIColor> backgroundColor_;
     Ref<UIColor> tintColor_;
+    Ref<CALayer> layer_;
     CGFloat alpha_ = 1.0;
     long tag_ = 0;
     bool hidden_ = false;
-    bool clipsToBounds_ = false;
     bool needsLayout_ = false;
+    UIViewContentMode contentMode_ = UIViewContentModeScaleToFill;
     UIUserInterfaceStyle overrideStyle_ = UIUserInterfaceStyleUnspecified;
     // What `traitCollection` answers, and what the view was last told about
     // with `traitCollectionDidChange:` (they differ only while an update is
@@ -173,8 +189,11 @@ private:
     void setHiddenImpl(bool hidden) { hidden_ = hidden; }
     Ref<UIColor> tintColorImpl() const;
     void setTintColorImpl(UIColor* color);
-    bool clipsToBoundsImpl() const { return clipsToBounds_; }
-    void setClipsToBoundsImpl(bool clips) { clipsToBounds_ = clips; }
+    bool clipsToBoundsImpl() const;
+    void setClipsToBoundsImpl(bool clips);
+    Ref<CALayer> layerImpl() const;
+    UIViewContentMode contentModeImpl() const { return contentMode_; }
+    void setContentModeImpl(UIViewContentMode mode);
     Ref<UITraitCollection> traitCollectionImpl() const;
     UIUserInterfaceStyle overrideStyleImpl() const { return overrideStyle_; }
     void setOverrideStyleImpl(UIUserInterfaceStyle style);

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "platform/graphics/CGGeometry.h"
+#include "platform/objc/NSObject.h"
+#include "platform/uikit/ColorComponents.h"
+
+#include <optional>
+
+class UIColor;
+
+// The drawing attributes of a view that live on its layer: rounded corners, a
+// border and whether the view clips what it shows to its shape. Every view has
+// one (`UIView::layer`), made with it; main thread only, as views are.
+//
+// The border colour is a UIColor here (the phone's takes a CGColor): the
+// platform has no separate colour type for layers.
+class CALayer : public NSObject {
+public:
+    static Class staticClass();
+
+    CALayer();
+
+    // Not negative; a radius larger than half the shorter side is drawn as
+    // half of it, as on the phone.
+    CGFloat cornerRadius() const;
+    void setCornerRadius(CGFloat radius);
+    // Drawn inside the bounds.
+    CGFloat borderWidth() const;
+    void setBorderWidth(CGFloat width);
+    // None: no border. Opaque black until set, as on the phone.
+    Ref<UIColor> borderColor() const;
+    void setBorderColor(Borrowed<UIColor> color);
+    // The same flag as the view's clipsToBounds.
+    bool masksToBounds() const;
+    void setMasksToBounds(bool masks);
+
+    // ---- C++ only: not a message of the platform --------------------------
+    // A translucent fill drawn under the background colour, inside the same
+    // rounded shape: the stand-in for the live blur of what lies behind a
+    // frosted material. None by default.
+    std::optional<lumin::uikit::ColorComponents::Rgba> backdropColor() const {
+        return backdropColor_;
+    }
+    void setBackdropColor(std::optional<lumin::uikit::ColorComponents::Rgba> colour) {
+        backdropColor_ = colour;
+    }
+
+protected:
+    ~CALayer() override;
+
+private:
+    CGFloat cornerRadius_ = 0;
+    CGFloat borderWidth_ = 0;
+    Ref<UIColor> borderColor_;
+    bool borderColorSet_ = false;
+    bool masksToBounds_ = false;
+    std::optional<lumin::uikit::ColorComponents::Rgba> backdropColor_;
+
+    CGFloat cornerRadiusImpl() const { return cornerRadius_; }
+    void setCornerRadiusImpl(CGFloat radius);
+    CGFloat borderWidthImpl() const { return borderWidth_; }
+    void setBorderWidthImpl(CGFloat width);
+    Ref<UIColor> borderColorImpl() const;
+    void setBorderColorImpl(UIColor* color);
+    bool masksToBoundsImpl() const { return masksToBounds_; }
+    void setMasksToBoundsImpl(bool masks) { masksToBounds_ = masks; }
+};

@@ -1,0 +1,81 @@
+#include "platform/uikit/UIFont.h"
+
+#include "platform/objc/ClassBuilder.h"
+
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <utility>
+
+using objc::sel;
+using objc::send;
+
+Class UIFont::staticClass() {
+    static const Class cls =
+        objc::registerClass<UIFont>("UIFont", NSObject::staticClass(), [](auto& c) {
+            c.template classMethod<&UIFont::systemFontOfSizeImpl>("systemFontOfSize:")
+                .template classMethod<&UIFont::systemFontOfSizeWeightImpl>(
+                    "systemFontOfSize:weight:")
+                .template classMethod<&UIFont::boldSystemFontOfSizeImpl>("boldSystemFontOfSize:")
+                .template method<&UIFont::pointSizeImpl>("pointSize")
+                .template method<&UIFont::isEqualImpl>("isEqual:")
+                .template method<&UIFont::hashImpl>("hash");
+        });
+    return cls;
+}
+LUMIN_REGISTER_CLASS(UIFont)
+
+Ref<UIFont> UIFont::systemFontOfSize(CGFloat size) {
+    return send<Ref<UIFont>(CGFloat)>(staticClass(), sel<"systemFontOfSize:">(), size);
+}
+Ref<UIFont> UIFont::systemFontOfSize(CGFloat size, UIFontWeight weight) {
+    return send<Ref<UIFont>(CGFloat, UIFontWeight)>(
+        staticClass(), sel<"systemFontOfSize:weight:">(), size, weight);
+}
+Ref<UIFont> UIFont::boldSystemFontOfSize(CGFloat size) {
+    return send<Ref<UIFont>(CGFloat)>(staticClass(), sel<"boldSystemFontOfSize:">(), size);
+}
+CGFloat UIFont::pointSize() const {
+    return send<CGFloat()>(this, sel<"pointSize">());
+}
+
+Ref<UIFont> UIFont::systemFontOfSizeImpl(CGFloat size) {
+    return systemFontOfSizeWeightImpl(size, UIFontWeightRegular);
+}
+
+Ref<UIFont> UIFont::systemFontOfSizeWeightImpl(CGFloat size, UIFontWeight weight) {
+    auto font = objc::make<UIFont>();
+    font->pointSize_ = std::isfinite(size) && size > 0 ? size : labelFontSize;
+    font->weight_ = std::isfinite(weight) ? weight : UIFontWeightRegular;
+    return font;
+}
+
+Ref<UIFont> UIFont::boldSystemFontOfSizeImpl(CGFloat size) {
+    return systemFontOfSizeWeightImpl(size, UIFontWeightBold);
+}
+
+int UIFont::weightClass() const {
+    // The named weights, lightest first, against the weight classes 100 to 900.
+    static constexpr std::array<UIFontWeight, 9> named = {
+        UIFontWeightUltraLight, UIFontWeightThin,   UIFontWeightLight,
+        UIFontWeightRegular,    UIFontWeightMedium, UIFontWeightSemibold,
+        UIFontWeightBold,       UIFontWeightHeavy,  UIFontWeightBlack,
+    };
+    std::size_t nearest = 0;
+    for (std::size_t i = 1; i < named.size(); ++i) {
+        if (std::abs(weight_ - named[i]) < std::abs(weight_ - named[nearest])) {
+            nearest = i;
+        }
+    }
+    return 100 * static_cast<int>(nearest + 1);
+}
+
+bool UIFont::isEqualImpl(NSObject* other) const {
+    auto font = objc::cast<UIFont>(other);
+    return font && font->pointSize_ == pointSize_ && font->weight_ == weight_;
+}
+
+std::size_t UIFont::hashImpl() const {
+    return std::hash<double>{}(pointSize_) ^ (std::hash<double>{}(weight_) << 1);
+}

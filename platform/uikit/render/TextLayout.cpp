@@ -1,0 +1,128 @@
+#include "platform/uikit/render/TextLayout.h"
+
+#include "platform/foundation/NSString.h"
+#include "platform/uikit/UIFont.h"
+#include "platform/uikit/render/UILabel.h"
+
+#include <cassert>
+#include <climits>
+
+namespace lumin::uikit {
+
+namespace {
+
+// The system font's family, as fontconfig resolves it.
+constexpr const char* systemFontFamily = "sans-serif";
+
+struct FontOptionsRelease {
+    void operator()(cairo_font_options_t* options) const { cairo_font_options_destroy(options); }
+};
+struct FontDescriptionRelease {
+    void operator()(PangoFontDescription* description) const {
+        pango_font_description_free(description);
+    }
+};
+struct ContextRelease {
+    void operator()(PangoContext* context) const { g_object_unref(context); }
+};
+
+// Unhinted metrics and glyph positions left unrounded make a layout scale
+// linearly, so text measured in points is laid out alike when drawn at three
+// pixels a point (rounding to whole pixels would move every glyph by up to a
+// pixel of the scale at hand); greyscale antialiasing keeps images alike on
+// every display.
+void useRepeatableFontOptions(PangoContext* context) {
+    pango_context_set_round_glyph_positions(context, FALSE);
+    const std::unique_ptr<cairo_font_options_t, FontOptionsRelease> options(
+        cairo_font_options_create());
+    cairo_font_options_set_hint_style(options.get(), CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(options.get(), CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_antialias(options.get(), CAIRO_ANTIALIAS_GRAY);
+    pango_cairo_context_set_font_options(context, options.get());
+}
+
+int pangoUnits(CGFloat points) {
+    const double units = points * PANGO_SCALE;
+    return units >= INT_MAX ? INT_MAX : static_cast<int>(units);
+}
+
+PangoAlignment pangoAlignment(NSTextAlignment alignment) {
+    switch (alignment) {
+    case NSTextAlignmentCenter:
+        return PANGO_ALIGN_CENTER;
+    case NSTextAlignmentRight:
+        return PANGO_ALIGN_RIGHT;
+    default:
+        return PANGO_ALIGN_LEFT;
+    }
+}
+
+} // namespace
+
+TextStyle textStyleOf(const UILabel& label) {
+    const Ref<UIFont> font = label.font();
+    return TextStyle{
+        .text = label.text() ? label.text()->utf8() : std::string(),
+        .pointSize = font->pointSize(),
+        .weightClass = font->weightClass(),
+        .alignment = label.textAlignment(),
+        .maximumLines = label.numberOfLines() > 0 ? label.numberOfLines() : 0,
+    };
+}
+
+TextLayout::TextLayout(PangoLayout* layout, const TextStyle& style, CGFloat width)
+    : layout_(layout) {
+    assert(layout_ && "pango makes a layout or aborts");
+    const std::unique_ptr<PangoFontDescription, FontDescriptionRelease> font(
+        pango_font_description_new());
+    pango_font_description_set_family(font.get(), systemFontFamily);
+    pango_font_description_set_weight(font.get(), static_cast<PangoWeight>(style.weightClass));
+    // Absolute: one unit of size is one point of the view tree, whatever the
+    // resolution pango assumes.
+    pango_font_description_set_absolute_size(font.get(), style.pointSize * PANGO_SCALE);
+    pango_layout_set_font_description(layout, font.get());
+    pango_layout_set_text(layout, style.text.data(), static_cast<int>(style.text.size()));
+    pango_layout_set_alignment(layout, pangoAlignment(style.alignment));
+    pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+    if (width > 0) {
+        pango_layout_set_width(layout, pangoUnits(width));
+    }
+    if (style.maximumLines > 0) {
+        pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
+        const long lines = style.maximumLines < INT_MAX ? style.maximumLines : INT_MAX;
+        pango_layout_set_height(layout, -static_cast<int>(lines));
+    }
+}
+
+TextLayout TextLayout::forMeasuring(const TextStyle& style, CGFloat width) {
+    const std::unique_ptr<PangoContext, ContextRelease> context(
+        pango_font_map_create_context(pango_cairo_font_map_get_default()));
+    useRepeatableFontOptions(context.get());
+    return TextLayout(pango_layout_new(context.get()), style, width);
+}
+
+TextLayout TextLayout::forDrawing(cairo_t* cairo, const TextStyle& style, CGFloat width) {
+    PangoLayout* layout = pango_cairo_create_layout(cairo);
+    useRepeatableFontOptions(pango_layout_get_context(layout));
+    pango_layout_context_changed(layout);
+    return TextLayout(layout, style, width);
+}
+
+CGSize TextLayout::size() const {
+    PangoRectangle logical{};
+    pango_layout_get_extents(layout_.get(), nullptr, &logical);
+    return CGSize{static_cast<CGFloat>(logical.width) / PANGO_SCALE,
+                  static_cast<CGFloat>(logical.height) / PANGO_SCALE};
+}
+
+void TextLayout::limitHeight(CGFloat height) {
+    pango_layout_set_ellipsize(layout_.get(), PANGO_ELLIPSIZE_END);
+    pango_layout_set_height(layout_.get(), pangoUnits(height > 0 ? height : 0));
+}
+
+void TextLayout::draw(cairo_t* cairo, CGPoint origin) const {
+    cairo_move_to(cairo, origin.x, origin.y);
+    pango_cairo_show_layout(cairo, layout_.get());
+}
+
+} // namespace lumin::uikit

@@ -1,0 +1,58 @@
+#pragma once
+
+// Internal to the renderer's library, which links pango and cairo.
+
+#include "platform/graphics/CGGeometry.h"
+#include "platform/uikit/NSTextAlignment.h"
+
+#include <memory>
+#include <pango/pangocairo.h>
+#include <string>
+
+class UILabel;
+
+namespace lumin::uikit {
+
+// What a label's text is laid out with.
+struct TextStyle {
+    std::string text;
+    CGFloat pointSize = 17;
+    int weightClass = 400;
+    NSTextAlignment alignment = NSTextAlignmentLeft;
+    long maximumLines = 1; // 0 for as many as the text needs
+};
+
+// The label's text, font, alignment and line count.
+TextStyle textStyleOf(const UILabel& label);
+
+// A paragraph laid out by pango, in points. Measuring and drawing lay out
+// alike (the same font options, metrics unhinted), so text drawn at any
+// scale takes the size it was measured at.
+class TextLayout {
+public:
+    // For measuring, in the calling thread's font map. A width that is not
+    // positive leaves the lines as long as they are.
+    static TextLayout forMeasuring(const TextStyle& style, CGFloat width);
+    // For drawing into the context at its current transform.
+    static TextLayout forDrawing(cairo_t* cairo, const TextStyle& style, CGFloat width);
+
+    // The size of the laid-out text.
+    CGSize size() const;
+    // Keeps only the lines that fit in the height (at least one), the last
+    // one cut short with an ellipsis.
+    void limitHeight(CGFloat height);
+    // Draws with the context's current source, the layout's top-left corner
+    // at the point.
+    void draw(cairo_t* cairo, CGPoint origin) const;
+
+private:
+    struct Release {
+        void operator()(PangoLayout* layout) const { g_object_unref(layout); }
+    };
+
+    explicit TextLayout(PangoLayout* layout, const TextStyle& style, CGFloat width);
+
+    std::unique_ptr<PangoLayout, Release> layout_;
+};
+
+} // namespace lumin::uikit

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/CGGeometry.h"
+#include "platform/graphics/Result.h"
+#include "platform/objc/NSObject.h"
+
+#include <filesystem>
+
+class UIView;
+
+namespace lumin::uikit {
+
+// A PNG file the renderer wrote, and its size in pixels.
+struct WrittenImage {
+    std::filesystem::path file;
+    int width = 0;
+    int height = 0;
+};
+
+// Draws a tree of views into pixels, from what the views hold and nothing
+// else, with cairo (shapes, images) and pango (text).
+//
+// The root's bounds fill the image, at `scale` pixels a point (the image is
+// the root's size times the scale, rounded up). Each view that is shown (not
+// hidden, alpha above 0) is drawn in subview order, in its superview's
+// coordinates:
+//   1. its layer's backdrop, then its background colour, each composited over
+//      what is below, inside its shape: its bounds, with the layer's corner
+//      radius when it has one;
+//   2. with `clipsToBounds`, everything after this is clipped to that shape;
+//   3. its content: a label's text in its font, colour, alignment and lines,
+//      or an image view's image placed by the content mode;
+//   4. its subviews, in order;
+//   5. its layer's border, inside the shape and over everything in it, as on
+//      the phone.
+// Alphas multiply down the tree: a view is drawn with its own alpha times its
+// ancestors'. Images are resampled by area averaging (graphics::drawScaled),
+// so an image of one colour keeps it exactly at any size.
+//
+// Main thread only, as views are.
+class ViewRenderer {
+public:
+    // At the main screen's scale.
+    ViewRenderer();
+    // Pixels a point: a positive, finite number.
+    explicit ViewRenderer(CGFloat scale);
+
+    CGFloat scale() const { return scale_; }
+
+    // The tree's pixels, premultiplied RGBA. Fails, saying why, when the
+    // image would be too large to draw.
+    graphics::Result<graphics::Bitmap> render(Borrowed<UIView> root) const;
+
+    // Renders the tree and writes it as a PNG file (straight alpha), replacing
+    // the file at once so that a reader never sees half an image: written
+    // beside it under a temporary name, then renamed over it. Fails, naming
+    // the file and the problem, when it cannot be written (the file's old
+    // content, if any, is then untouched) or the root has no pixels.
+    graphics::Result<WrittenImage> writePng(Borrowed<UIView> root,
+                                            const std::filesystem::path& file) const;
+
+private:
+    CGFloat scale_;
+};
+
+} // namespace lumin::uikit
