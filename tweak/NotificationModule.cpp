@@ -56,7 +56,8 @@ void actionButtonPass(id self, SEL) {
     Ref<UIView> cell = asView(self)->superview()->superview()->superview();
     Ref<UIView> platter = springboard::viewForPreview(springboard::contentViewController(cell));
     Ref<UIColor> colour = springboard::backgroundMaterialView(platter)->backgroundColor();
-    for (const Ref<NSObject>& button : springboard::actionButtons(self)->objects()) {
+    Ref<NSArray> buttons = springboard::actionButtons(self);
+    for (const Ref<NSObject>& button : buttons->objects()) {
         springboard::backgroundView(button)->setBackgroundColor(colour);
     }
 }
