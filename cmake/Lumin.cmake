@@ -45,10 +45,13 @@ function(lumin_layer_tests name)
         add_dependencies(${name} ${ARG_DEPENDS})
     endif()
     set(properties TIMEOUT 120)
+    # Programs the tests start inherit the suppressions too.
     if(LUMIN_SANITIZE MATCHES "address")
-        # Programs the tests start inherit it too.
         list(APPEND properties ENVIRONMENT
             "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/LeakSanitizer.supp")
+    elseif(LUMIN_SANITIZE MATCHES "thread")
+        list(APPEND properties ENVIRONMENT
+            "TSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/ThreadSanitizer.supp")
     endif()
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_PREFIX "${name}:"
         PROPERTIES ${properties})

@@ -6,7 +6,6 @@
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/NSString.h"
 #include "platform/mediaremote/MediaRemote.h"
-#include "platform/objc/WeakRef.h"
 #include "platform/uikit/UIColor.h"
 #include "platform/uikit/UIImage.h"
 #include "tweak/Lumination.h"
@@ -14,9 +13,7 @@
 #include "tweak/SettingsLoader.h"
 #include "tweak/SpringBoard.h"
 
-#include <algorithm>
 #include <memory>
-#include <vector>
 
 namespace lumin::tweak {
 namespace {
@@ -50,38 +47,12 @@ void fadePlatterTo(const Ref<UIView>& platter, const std::shared_ptr<ColourCell>
     });
 }
 
-// The media item views already registered for track changes. Kept here
-// rather than found by removing and re-adding the registration: removing by
-// name would also take away SpringBoard's own observation of the same
-// notification, and the item would stop showing the new track. Holds the
-// views weakly. Main thread only, like the layout passes that fill it.
-std::vector<WeakRef<NSObject>> trackChangeObservers;
-
-bool isObservingTrackChanges(id view) {
-    std::erase_if(trackChangeObservers,
-                  [](const WeakRef<NSObject>& observer) { return !observer.lock(); });
-    return std::any_of(
-        trackChangeObservers.begin(), trackChangeObservers.end(),
-        [view](const WeakRef<NSObject>& observer) { return observer.lock().get() == view; });
-}
-
-// Each view asks once, however often it is laid out, so that one track
-// change starts one request per view.
-void observeTrackChanges(id view) {
-    if (isObservingTrackChanges(view)) {
-        return;
-    }
-    trackChangeObservers.emplace_back(view);
-    NSNotificationCenter::defaultCenter()->addObserver(
-        view, sel<"performLumination">(), kMRMediaRemoteNowPlayingInfoDidChangeNotification,
-        nullptr);
-}
-
 void layoutSubviewsThenPerformLumination(id self, SEL selector) {
     itemLayoutSubviews(self, selector);
     performLumination(self);
     observeLayoutRequests(self);
-    observeTrackChanges(self);
+    observeOnce(self, sel<"performLumination">(),
+                kMRMediaRemoteNowPlayingInfoDidChangeNotification);
 }
 
 // The artwork's average colour in the view's style, or none without artwork

@@ -3,6 +3,7 @@
 #include "platform/objc/MessageSend.h"
 #include "platform/uikit/UIView.h"
 
+class NSString;
 class UIColor;
 class UIImage;
 
@@ -32,8 +33,13 @@ inline Ref<UIView> asView(const NSObject* object) {
 // The interface style of a view's trait collection (2 is dark).
 long interfaceStyle(const NSObject* view);
 
-// Asks the view to lay out again at every layout request. A view is
-// registered once however often it asks, so registrations do not pile up.
+// Registers the view with the default centre to be sent the selector at
+// every notification of that name, once however often it asks, so that
+// registrations do not pile up. Other registrations of the view, such as
+// SpringBoard's own, are left alone. Main thread only.
+void observeOnce(id view, SEL selector, Borrowed<NSString> name);
+
+// Asks the view to lay out again at every layout request, once.
 void observeLayoutRequests(id view);
 
 // The tint rule of notification and widget platters, as a colour: clear,

@@ -56,8 +56,7 @@ void actionButtonPass(id self, SEL) {
     Ref<UIView> cell = asView(self)->superview()->superview()->superview();
     Ref<UIView> platter = springboard::viewForPreview(springboard::contentViewController(cell));
     Ref<UIColor> colour = springboard::backgroundMaterialView(platter)->backgroundColor();
-    // Held here: the loop walks the array's own list, which goes with the array.
-    const Ref<NSArray> buttons = springboard::actionButtons(self);
+    Ref<NSArray> buttons = springboard::actionButtons(self);
     for (const Ref<NSObject>& button : buttons->objects()) {
         springboard::backgroundView(button)->setBackgroundColor(colour);
     }

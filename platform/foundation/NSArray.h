@@ -19,7 +19,8 @@ public:
     Ref<NSObject> lastObject() const;
     bool containsObject(Borrowed<NSObject> object) const;
 
-    // The plain value, for C++ code (empty for none).
+    // The plain value, for C++ code (empty for none). It lives as long as the
+    // array: hold the array (not a temporary handle) while iterating.
     const std::vector<Ref<NSObject>>& objects() const { return objects_; }
 
 protected:
