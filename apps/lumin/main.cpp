@@ -1,5 +1,6 @@
 // lumin: the project's command-line tool.
 
+#include "apps/common/CommandLine.h"
 #include "apps/lumin/ColourCommand.h"
 #include "apps/lumin/DefaultsCommand.h"
 #include "apps/lumin/NotifyUtilCommand.h"
@@ -44,8 +45,6 @@ int main(int argc, char** argv) {
     }
     CLI::App app("Lumin's tools: the SpringBoard stand-in and helpers around it");
     app.require_subcommand(1);
-    // Wrong usage shows the usage text of the command the person asked for.
-    app.failure_message(CLI::FailureMessage::help);
     // Listed for the usage text; its own program reads its options.
     app.add_subcommand("springboard", "Run the SpringBoard stand-in with the libraries of a "
                                       "device root (see lumin springboard --help)")
@@ -58,12 +57,5 @@ int main(int argc, char** argv) {
     lumin::apps::addColourCommand(app, colour, exitCode);
     lumin::apps::NotifyUtilOptions notifyUtil;
     lumin::apps::addNotifyUtilCommand(app, notifyUtil, exitCode);
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::ParseError& error) {
-        int status = app.exit(error);
-        // Wrong usage is told apart from a failed run.
-        return status == 0 ? 0 : 2;
-    }
-    return exitCode;
+    return lumin::apps::runCommandLine(app, argc, argv, exitCode);
 }
