@@ -9,7 +9,7 @@
 #include "colour/DominantColour.h"
 #include "platform/graphics/CGContext.h"
 #include "platform/graphics/CGImage.h"
-#include "platform/objc/ClassBuilder.h"
+#include "platform/objc/Message.h"
 #include "platform/uikit/UIColor.h"
 #include "platform/uikit/UIGraphics.h"
 #include "platform/uikit/UIImage.h"
@@ -86,15 +86,8 @@ DominantColour dominantColourOfImage(Borrowed<UIImage> image, float alpha, std::
 
 void UIColorLumin::registerCategory() {
     static const bool registered = [] {
-        objc::ClassBuilder<UIColor>(UIColor::staticClass())
-            .classMethod<&UIColorLumin::dominantColorImpl>(
-                "dominantColorFromImage:withAlpha:usingMethod:")
-            .classMethod<&UIColorLumin::dominantColorShortImpl>("dominantColorFromImage:withAlpha:")
-            .classMethod<&UIColorLumin::averageColorImpl>("averageColorFromImage:withAlpha:")
-            .classMethod<&UIColorLumin::foregroundColorImpl>(
-                "complimentaryForegroundColorForBackgroundColor:")
-            .classMethod<&UIColorLumin::changeBrightnessImpl>("changeBrightnessOfColor:byAmount:")
-            .classMethod<&UIColorLumin::accentColorImpl>("luminAccentColor");
+        objc::addCategory<DominantColor, DominantColorShort, AverageColor, ForegroundColor,
+                          ChangeBrightness, AccentColor>(UIColor::staticClass());
         return true;
     }();
     (void)registered;
@@ -108,35 +101,28 @@ namespace {
 Ref<UIColor> UIColorLumin::dominantColorFromImage(Borrowed<UIImage> image, float alpha,
                                                   std::uint64_t method) {
     registerCategory();
-    return send<Ref<UIColor>(UIImage*, float, std::uint64_t)>(
-        UIColor::staticClass(), sel<"dominantColorFromImage:withAlpha:usingMethod:">(), image.get(),
-        alpha, method);
+    return DominantColor::send(UIColor::staticClass(), image.get(), alpha, method);
 }
 Ref<UIColor> UIColorLumin::dominantColorFromImage(Borrowed<UIImage> image, float alpha) {
     registerCategory();
-    return send<Ref<UIColor>(UIImage*, float)>(
-        UIColor::staticClass(), sel<"dominantColorFromImage:withAlpha:">(), image.get(), alpha);
+    return DominantColorShort::send(UIColor::staticClass(), image.get(), alpha);
 }
 Ref<UIColor> UIColorLumin::averageColorFromImage(Borrowed<UIImage> image, float alpha) {
     registerCategory();
-    return send<Ref<UIColor>(UIImage*, float)>(
-        UIColor::staticClass(), sel<"averageColorFromImage:withAlpha:">(), image.get(), alpha);
+    return AverageColor::send(UIColor::staticClass(), image.get(), alpha);
 }
 Ref<UIColor>
 UIColorLumin::complimentaryForegroundColorForBackgroundColor(Borrowed<UIColor> background) {
     registerCategory();
-    return send<Ref<UIColor>(UIColor*)>(UIColor::staticClass(),
-                                        sel<"complimentaryForegroundColorForBackgroundColor:">(),
-                                        background.get());
+    return ForegroundColor::send(UIColor::staticClass(), background.get());
 }
 Ref<UIColor> UIColorLumin::changeBrightnessOfColor(Borrowed<UIColor> colour, double amount) {
     registerCategory();
-    return send<Ref<UIColor>(UIColor*, double)>(
-        UIColor::staticClass(), sel<"changeBrightnessOfColor:byAmount:">(), colour.get(), amount);
+    return ChangeBrightness::send(UIColor::staticClass(), colour.get(), amount);
 }
 Ref<UIColor> UIColorLumin::luminAccentColor() {
     registerCategory();
-    return send<Ref<UIColor>()>(UIColor::staticClass(), sel<"luminAccentColor">());
+    return AccentColor::send(UIColor::staticClass());
 }
 
 Ref<UIColor> UIColorLumin::dominantColorImpl(UIImage* image, float alpha, std::uint64_t method) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/objc/Message.h"
 #include "platform/objc/NSObject.h"
 
 #include <cstdint>
@@ -50,6 +51,18 @@ private:
     static Ref<UIColor> foregroundColorImpl(UIColor* background);
     static Ref<UIColor> changeBrightnessImpl(UIColor* colour, double amount);
     static Ref<UIColor> accentColorImpl();
+
+    using DominantColor = objc::ClassMessage<"dominantColorFromImage:withAlpha:usingMethod:",
+                                             &UIColorLumin::dominantColorImpl>;
+    using DominantColorShort = objc::ClassMessage<"dominantColorFromImage:withAlpha:",
+                                                  &UIColorLumin::dominantColorShortImpl>;
+    using AverageColor =
+        objc::ClassMessage<"averageColorFromImage:withAlpha:", &UIColorLumin::averageColorImpl>;
+    using ForegroundColor = objc::ClassMessage<"complimentaryForegroundColorForBackgroundColor:",
+                                               &UIColorLumin::foregroundColorImpl>;
+    using ChangeBrightness = objc::ClassMessage<"changeBrightnessOfColor:byAmount:",
+                                                &UIColorLumin::changeBrightnessImpl>;
+    using AccentColor = objc::ClassMessage<"luminAccentColor", &UIColorLumin::accentColorImpl>;
 };
 
 } // namespace lumin::colour

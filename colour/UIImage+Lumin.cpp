@@ -5,7 +5,7 @@
 
 #include "platform/foundation/NSObjCRuntime.h"
 #include "platform/foundation/NSString.h"
-#include "platform/objc/ClassBuilder.h"
+#include "platform/objc/Message.h"
 #include "platform/uikit/SBIconImageInfo.h"
 #include "platform/uikit/UIImage.h"
 #include "platform/uikit/UIScreen.h"
@@ -24,8 +24,7 @@ constexpr double iconCornerRadiusPoints = 12;
 
 void UIImageLumin::registerCategory() {
     static const bool registered = [] {
-        objc::ClassBuilder<UIImage>(UIImage::staticClass())
-            .classMethod<&UIImageLumin::iconImageImpl>("iconImageForIdentifier:");
+        objc::addCategory<IconImageForIdentifier>(UIImage::staticClass());
         return true;
     }();
     (void)registered;
@@ -38,8 +37,7 @@ namespace {
 
 Ref<UIImage> UIImageLumin::iconImageForIdentifier(Borrowed<NSString> displayIdentifier) {
     registerCategory();
-    return send<Ref<UIImage>(NSString*)>(UIImage::staticClass(), sel<"iconImageForIdentifier:">(),
-                                         displayIdentifier.get());
+    return IconImageForIdentifier::send(UIImage::staticClass(), displayIdentifier.get());
 }
 
 // SpringBoard's classes are found by name and spoken to with messages only: a

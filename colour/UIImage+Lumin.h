@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/objc/Message.h"
 #include "platform/objc/NSObject.h"
 
 class NSString;
@@ -24,6 +25,9 @@ public:
 
 private:
     static Ref<UIImage> iconImageImpl(NSString* displayIdentifier);
+
+    using IconImageForIdentifier =
+        objc::ClassMessage<"iconImageForIdentifier:", &UIImageLumin::iconImageImpl>;
 };
 
 } // namespace lumin::colour

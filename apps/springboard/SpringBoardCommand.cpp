@@ -10,7 +10,7 @@
 #include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/NSString.h"
-#include "platform/objc/ClassBuilder.h"
+#include "platform/objc/Message.h"
 #include "platform/springboard/BBBulletin.h"
 
 #include <chrono>
@@ -25,8 +25,8 @@ namespace {
 // Told whenever the injected libraries ask the views to lay out again (as
 // after the settings' reload signal).
 class LayoutRequestWatcher : public NSObject {
+    LUMIN_OBJECT(LayoutRequestWatcher, NSObject)
 public:
-    static Class staticClass();
     std::function<void()> onRequest;
 
 private:
@@ -35,15 +35,14 @@ private:
             onRequest();
         }
     }
+
+public:
+    // Its messages and named fields.
+    using LayoutRequested =
+        objc::Message<"layoutRequested", &LayoutRequestWatcher::layoutRequested>;
 };
 
-Class LayoutRequestWatcher::staticClass() {
-    static const Class cls = objc::registerClass<LayoutRequestWatcher>(
-        "LUMNLayoutRequestWatcher", NSObject::staticClass(), [](auto& c) {
-            c.template method<&LayoutRequestWatcher::layoutRequested>("layoutRequested");
-        });
-    return cls;
-}
+LUMIN_DEFINE_CLASS_NAMED(LayoutRequestWatcher, "LUMNLayoutRequestWatcher", LayoutRequested)
 
 using ModuleSettingsFunction = bool (*)(const char*, int*, float*, bool*);
 

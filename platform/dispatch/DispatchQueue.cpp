@@ -2,20 +2,14 @@
 
 #include "platform/dispatch/RunLoop.h"
 #include "platform/dispatch/SerialQueue.h"
-#include "platform/objc/ClassBuilder.h"
+#include "platform/objc/Message.h"
 
 #include <condition_variable>
 #include <mutex>
 #include <thread>
 #include <utility>
 
-Class DispatchQueue::staticClass() {
-    // The platform's name for its queue objects.
-    static const Class cls = objc::registerClass<DispatchQueue>(
-        "OS_dispatch_queue", NSObject::staticClass(), [](auto&) {});
-    return cls;
-}
-LUMIN_REGISTER_CLASS(DispatchQueue)
+LUMIN_IMPLEMENT_CLASS_NAMED(DispatchQueue, "OS_dispatch_queue")
 
 DispatchQueue::DispatchQueue() = default;
 

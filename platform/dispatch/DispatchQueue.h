@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/objc/Message.h"
 #include "platform/objc/NSObject.h"
 
 #include <functional>
@@ -20,9 +21,8 @@ using dispatch_block_t = std::function<void()>;
 // Queues are made with `dispatch_queue_create` and `dispatch_get_main_queue`
 // and driven through the functions below, as on the platform.
 class DispatchQueue : public NSObject {
+    LUMIN_OBJECT(DispatchQueue, NSObject)
 public:
-    static Class staticClass();
-
     // A blank instance, for the runtime; queues come from the functions below.
     DispatchQueue();
 

@@ -1,6 +1,6 @@
 #include "platform/foundation/NSArray.h"
 
-#include "platform/objc/ClassBuilder.h"
+#include "platform/objc/Message.h"
 
 #include <algorithm>
 #include <string>
@@ -8,20 +8,8 @@
 using objc::sel;
 using objc::send;
 
-Class NSArray::staticClass() {
-    static const Class cls =
-        objc::registerClass<NSArray>("NSArray", NSObject::staticClass(), [](auto& c) {
-            c.template method<&NSArray::countImpl>("count")
-                .template method<&NSArray::objectAtIndexImpl>("objectAtIndex:")
-                .template method<&NSArray::firstObjectImpl>("firstObject")
-                .template method<&NSArray::lastObjectImpl>("lastObject")
-                .template method<&NSArray::containsObjectImpl>("containsObject:")
-                .template method<&NSArray::isEqualImpl>("isEqual:")
-                .template method<&NSArray::hashImpl>("hash");
-        });
-    return cls;
-}
-LUMIN_REGISTER_CLASS(NSArray)
+LUMIN_IMPLEMENT_CLASS(NSArray, Count, ObjectAtIndex, FirstObject, LastObject, ContainsObject,
+                      IsEqual, Hash)
 
 Ref<NSArray> NSArray::from(std::vector<Ref<NSObject>> objects) {
     auto array = objc::make<NSArray>();
@@ -30,19 +18,19 @@ Ref<NSArray> NSArray::from(std::vector<Ref<NSObject>> objects) {
 }
 
 std::size_t NSArray::count() const {
-    return send<std::size_t()>(this, sel<"count">());
+    return Count::send(this);
 }
 Ref<NSObject> NSArray::objectAtIndex(std::size_t index) const {
-    return send<Ref<NSObject>(std::size_t)>(this, sel<"objectAtIndex:">(), index);
+    return ObjectAtIndex::send(this, index);
 }
 Ref<NSObject> NSArray::firstObject() const {
-    return send<Ref<NSObject>()>(this, sel<"firstObject">());
+    return FirstObject::send(this);
 }
 Ref<NSObject> NSArray::lastObject() const {
-    return send<Ref<NSObject>()>(this, sel<"lastObject">());
+    return LastObject::send(this);
 }
 bool NSArray::containsObject(Borrowed<NSObject> object) const {
-    return send<bool(NSObject*)>(this, sel<"containsObject:">(), object.get());
+    return ContainsObject::send(this, object.get());
 }
 
 Ref<NSObject> NSArray::objectAtIndexImpl(std::size_t index) const {
@@ -69,33 +57,23 @@ bool NSArray::isEqualImpl(NSObject* other) const {
                                [](const auto& a, const auto& b) { return a->isEqual(b); });
 }
 
-Class NSMutableArray::staticClass() {
-    static const Class cls =
-        objc::registerClass<NSMutableArray>("NSMutableArray", NSArray::staticClass(), [](auto& c) {
-            c.template classMethod<&NSMutableArray::arrayImpl>("array")
-                .template method<&NSMutableArray::addObjectImpl>("addObject:")
-                .template method<&NSMutableArray::insertObjectImpl>("insertObject:atIndex:")
-                .template method<&NSMutableArray::removeObjectImpl>("removeObject:")
-                .template method<&NSMutableArray::removeAllObjectsImpl>("removeAllObjects");
-        });
-    return cls;
-}
-LUMIN_REGISTER_CLASS(NSMutableArray)
+LUMIN_IMPLEMENT_CLASS(NSMutableArray, Array, AddObject, InsertObjectAtIndex, RemoveObject,
+                      RemoveAllObjects)
 
 Ref<NSMutableArray> NSMutableArray::array() {
-    return send<Ref<NSMutableArray>()>(staticClass(), sel<"array">());
+    return Array::send(staticClass());
 }
 void NSMutableArray::addObject(Borrowed<NSObject> object) {
-    send<void(NSObject*)>(this, sel<"addObject:">(), object.get());
+    AddObject::send(this, object.get());
 }
 void NSMutableArray::insertObjectAtIndex(Borrowed<NSObject> object, std::size_t index) {
-    send<void(NSObject*, std::size_t)>(this, sel<"insertObject:atIndex:">(), object.get(), index);
+    InsertObjectAtIndex::send(this, object.get(), index);
 }
 void NSMutableArray::removeObject(Borrowed<NSObject> object) {
-    send<void(NSObject*)>(this, sel<"removeObject:">(), object.get());
+    RemoveObject::send(this, object.get());
 }
 void NSMutableArray::removeAllObjects() {
-    send<void()>(this, sel<"removeAllObjects">());
+    RemoveAllObjects::send(this);
 }
 
 Ref<NSMutableArray> NSMutableArray::arrayImpl() {

@@ -1,14 +1,14 @@
 #pragma once
 
+#include "platform/objc/Message.h"
 #include "platform/objc/NSObject.h"
 
 #include <vector>
 
 // An ordered list of objects.
 class NSArray : public NSObject {
+    LUMIN_OBJECT(NSArray, NSObject)
 public:
-    static Class staticClass();
-
     static Ref<NSArray> from(std::vector<Ref<NSObject>> objects);
 
     std::size_t count() const;
@@ -34,12 +34,21 @@ private:
     bool containsObjectImpl(NSObject* object) const;
     bool isEqualImpl(NSObject* other) const;
     std::size_t hashImpl() const { return objects_.size(); }
+
+public:
+    // Its messages and named fields.
+    using Count = objc::Message<"count", &NSArray::countImpl>;
+    using ObjectAtIndex = objc::Message<"objectAtIndex:", &NSArray::objectAtIndexImpl>;
+    using FirstObject = objc::Message<"firstObject", &NSArray::firstObjectImpl>;
+    using LastObject = objc::Message<"lastObject", &NSArray::lastObjectImpl>;
+    using ContainsObject = objc::Message<"containsObject:", &NSArray::containsObjectImpl>;
+    using IsEqual = objc::Override<NSObject::IsEqual, &NSArray::isEqualImpl>;
+    using Hash = objc::Override<NSObject::Hash, &NSArray::hashImpl>;
 };
 
 class NSMutableArray : public NSArray {
+    LUMIN_OBJECT(NSMutableArray, NSArray)
 public:
-    static Class staticClass();
-
     static Ref<NSMutableArray> array();
 
     void addObject(Borrowed<NSObject> object);
@@ -53,4 +62,14 @@ private:
     void insertObjectImpl(NSObject* object, std::size_t index);
     void removeObjectImpl(NSObject* object);
     void removeAllObjectsImpl() { objects_.clear(); }
+
+public:
+    // Its messages and named fields.
+    using Array = objc::ClassMessage<"array", &NSMutableArray::arrayImpl>;
+    using AddObject = objc::Message<"addObject:", &NSMutableArray::addObjectImpl>;
+    using InsertObjectAtIndex =
+        objc::Message<"insertObject:atIndex:", &NSMutableArray::insertObjectImpl>;
+    using RemoveObject = objc::Message<"removeObject:", &NSMutableArray::removeObjectImpl>;
+    using RemoveAllObjects =
+        objc::Message<"removeAllObjects", &NSMutableArray::removeAllObjectsImpl>;
 };

@@ -2,7 +2,7 @@
 
 #include "platform/foundation/DeviceRoot.h"
 #include "platform/foundation/NSString.h"
-#include "platform/objc/ClassBuilder.h"
+#include "platform/objc/Message.h"
 
 #include <fstream>
 #include <iterator>
@@ -11,17 +11,7 @@
 using objc::sel;
 using objc::send;
 
-Class NSData::staticClass() {
-    static const Class cls =
-        objc::registerClass<NSData>("NSData", NSObject::staticClass(), [](auto& c) {
-            c.template classMethod<&NSData::withContentsOfFile>("dataWithContentsOfFile:")
-                .template method<&NSData::lengthImpl>("length")
-                .template method<&NSData::isEqualImpl>("isEqual:")
-                .template method<&NSData::hashImpl>("hash");
-        });
-    return cls;
-}
-LUMIN_REGISTER_CLASS(NSData)
+LUMIN_IMPLEMENT_CLASS(NSData, DataWithContentsOfFile, Length, IsEqual, Hash)
 
 Ref<NSData> NSData::from(std::vector<std::uint8_t> bytes) {
     auto data = objc::make<NSData>();
@@ -30,11 +20,10 @@ Ref<NSData> NSData::from(std::vector<std::uint8_t> bytes) {
 }
 
 Ref<NSData> NSData::dataWithContentsOfFile(Borrowed<NSString> path) {
-    return send<Ref<NSData>(NSString*)>(staticClass(), sel<"dataWithContentsOfFile:">(),
-                                        path.get());
+    return DataWithContentsOfFile::send(staticClass(), path.get());
 }
 std::size_t NSData::length() const {
-    return send<std::size_t()>(this, sel<"length">());
+    return Length::send(this);
 }
 
 Ref<NSData> NSData::withContentsOfFile(NSString* path) {

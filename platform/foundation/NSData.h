@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/objc/Message.h"
 #include "platform/objc/NSObject.h"
 
 #include <cstdint>
@@ -9,9 +10,8 @@ class NSString;
 
 // Immutable bytes.
 class NSData : public NSObject {
+    LUMIN_OBJECT(NSData, NSObject)
 public:
-    static Class staticClass();
-
     static Ref<NSData> from(std::vector<std::uint8_t> bytes);
     // The file's bytes, or none if it cannot be read (the path is a device path).
     static Ref<NSData> dataWithContentsOfFile(Borrowed<NSString> path);
@@ -28,4 +28,12 @@ private:
     std::size_t lengthImpl() const { return bytes_.size(); }
     bool isEqualImpl(NSObject* other) const;
     std::size_t hashImpl() const;
+
+public:
+    // Its messages and named fields.
+    using DataWithContentsOfFile =
+        objc::ClassMessage<"dataWithContentsOfFile:", &NSData::withContentsOfFile>;
+    using Length = objc::Message<"length", &NSData::lengthImpl>;
+    using IsEqual = objc::Override<NSObject::IsEqual, &NSData::isEqualImpl>;
+    using Hash = objc::Override<NSObject::Hash, &NSData::hashImpl>;
 };

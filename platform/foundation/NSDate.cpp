@@ -1,6 +1,6 @@
 #include "platform/foundation/NSDate.h"
 
-#include "platform/objc/ClassBuilder.h"
+#include "platform/objc/Message.h"
 
 #include <chrono>
 #include <functional>
@@ -13,17 +13,7 @@ namespace {
 constexpr double referenceDateInUnixSeconds = 978307200.0;
 } // namespace
 
-Class NSDate::staticClass() {
-    static const Class cls =
-        objc::registerClass<NSDate>("NSDate", NSObject::staticClass(), [](auto& c) {
-            c.template classMethod<&NSDate::now>("date")
-                .template method<&NSDate::intervalImpl>("timeIntervalSinceReferenceDate")
-                .template method<&NSDate::isEqualImpl>("isEqual:")
-                .template method<&NSDate::hashImpl>("hash");
-        });
-    return cls;
-}
-LUMIN_REGISTER_CLASS(NSDate)
+LUMIN_IMPLEMENT_CLASS(NSDate, Date, TimeIntervalSinceReferenceDate, IsEqual, Hash)
 
 Ref<NSDate> NSDate::from(double secondsSinceReferenceDate) {
     auto date = objc::make<NSDate>();
@@ -32,10 +22,10 @@ Ref<NSDate> NSDate::from(double secondsSinceReferenceDate) {
 }
 
 Ref<NSDate> NSDate::date() {
-    return send<Ref<NSDate>()>(staticClass(), sel<"date">());
+    return Date::send(staticClass());
 }
 double NSDate::timeIntervalSinceReferenceDate() const {
-    return send<double()>(this, sel<"timeIntervalSinceReferenceDate">());
+    return TimeIntervalSinceReferenceDate::send(this);
 }
 
 Ref<NSDate> NSDate::now() {

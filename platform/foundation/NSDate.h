@@ -1,12 +1,12 @@
 #pragma once
 
+#include "platform/objc/Message.h"
 #include "platform/objc/NSObject.h"
 
 // A moment, as seconds since the first instant of 2001 (UTC).
 class NSDate : public NSObject {
+    LUMIN_OBJECT(NSDate, NSObject)
 public:
-    static Class staticClass();
-
     static Ref<NSDate> from(double secondsSinceReferenceDate);
     // Now.
     static Ref<NSDate> date();
@@ -20,4 +20,12 @@ private:
     double intervalImpl() const { return seconds_; }
     bool isEqualImpl(NSObject* other) const;
     std::size_t hashImpl() const;
+
+public:
+    // Its messages and named fields.
+    using Date = objc::ClassMessage<"date", &NSDate::now>;
+    using TimeIntervalSinceReferenceDate =
+        objc::Message<"timeIntervalSinceReferenceDate", &NSDate::intervalImpl>;
+    using IsEqual = objc::Override<NSObject::IsEqual, &NSDate::isEqualImpl>;
+    using Hash = objc::Override<NSObject::Hash, &NSDate::hashImpl>;
 };

@@ -3,28 +3,13 @@
 #include "platform/foundation/NSArray.h"
 #include "platform/foundation/NSString.h"
 #include "platform/foundation/PropertyListObjects.h"
-#include "platform/objc/ClassBuilder.h"
+#include "platform/objc/Message.h"
 
 using objc::sel;
 using objc::send;
 
-Class NSDictionary::staticClass() {
-    static const Class cls =
-        objc::registerClass<NSDictionary>("NSDictionary", NSObject::staticClass(), [](auto& c) {
-            c.template classMethod<&NSDictionary::withContentsOfFile>(
-                 "dictionaryWithContentsOfFile:")
-                .template method<&NSDictionary::initWithContentsOfFileImpl>(
-                    "initWithContentsOfFile:")
-                .template method<&NSDictionary::countImpl>("count")
-                .template method<&NSDictionary::objectForKeyImpl>("objectForKey:")
-                .template method<&NSDictionary::allKeysImpl>("allKeys")
-                .template method<&NSDictionary::writeToFileImpl>("writeToFile:atomically:")
-                .template method<&NSDictionary::isEqualImpl>("isEqual:")
-                .template method<&NSDictionary::hashImpl>("hash");
-        });
-    return cls;
-}
-LUMIN_REGISTER_CLASS(NSDictionary)
+LUMIN_IMPLEMENT_CLASS(NSDictionary, DictionaryWithContentsOfFile, InitWithContentsOfFile, Count,
+                      ObjectForKey, AllKeys, WriteToFileAtomically, IsEqual, Hash)
 
 Ref<NSDictionary> NSDictionary::from(lumin::foundation::ObjectMap entries) {
     auto dictionary = objc::make<NSDictionary>();
@@ -33,27 +18,25 @@ Ref<NSDictionary> NSDictionary::from(lumin::foundation::ObjectMap entries) {
 }
 
 Ref<NSDictionary> NSDictionary::dictionaryWithContentsOfFile(Borrowed<NSString> path) {
-    return send<Ref<NSDictionary>(NSString*)>(staticClass(), sel<"dictionaryWithContentsOfFile:">(),
-                                              path.get());
+    return DictionaryWithContentsOfFile::send(staticClass(), path.get());
 }
 Ref<NSObject> NSDictionary::initWithContentsOfFile(Borrowed<NSString> path) {
-    return send<Ref<NSObject>(NSString*)>(this, sel<"initWithContentsOfFile:">(), path.get());
+    return InitWithContentsOfFile::send(this, path.get());
 }
 std::size_t NSDictionary::count() const {
-    return send<std::size_t()>(this, sel<"count">());
+    return Count::send(this);
 }
 Ref<NSObject> NSDictionary::objectForKey(Borrowed<NSObject> key) const {
-    return send<Ref<NSObject>(NSObject*)>(this, sel<"objectForKey:">(), key.get());
+    return ObjectForKey::send(this, key.get());
 }
 Ref<NSObject> NSDictionary::objectForKey(std::string_view key) const {
     return objectForKey(NSString::from(key));
 }
 Ref<NSArray> NSDictionary::allKeys() const {
-    return send<Ref<NSArray>()>(this, sel<"allKeys">());
+    return AllKeys::send(this);
 }
 bool NSDictionary::writeToFileAtomically(Borrowed<NSString> path, bool atomically) const {
-    return send<bool(NSString*, bool)>(this, sel<"writeToFile:atomically:">(), path.get(),
-                                       atomically);
+    return WriteToFileAtomically::send(this, path.get(), atomically);
 }
 
 namespace {
@@ -114,32 +97,23 @@ bool NSDictionary::isEqualImpl(NSObject* other) const {
     return true;
 }
 
-Class NSMutableDictionary::staticClass() {
-    static const Class cls = objc::registerClass<NSMutableDictionary>(
-        "NSMutableDictionary", NSDictionary::staticClass(), [](auto& c) {
-            c.template classMethod<&NSMutableDictionary::dictionaryImpl>("dictionary")
-                .template method<&NSMutableDictionary::setObjectImpl>("setObject:forKey:")
-                .template method<&NSMutableDictionary::removeObjectImpl>("removeObjectForKey:")
-                .template method<&NSMutableDictionary::addEntriesImpl>("addEntriesFromDictionary:");
-        });
-    return cls;
-}
-LUMIN_REGISTER_CLASS(NSMutableDictionary)
+LUMIN_IMPLEMENT_CLASS(NSMutableDictionary, Dictionary, SetObjectForKey, RemoveObjectForKey,
+                      AddEntriesFromDictionary)
 
 Ref<NSMutableDictionary> NSMutableDictionary::dictionary() {
-    return send<Ref<NSMutableDictionary>()>(staticClass(), sel<"dictionary">());
+    return Dictionary::send(staticClass());
 }
 void NSMutableDictionary::setObjectForKey(Borrowed<NSObject> object, Borrowed<NSObject> key) {
-    send<void(NSObject*, NSObject*)>(this, sel<"setObject:forKey:">(), object.get(), key.get());
+    SetObjectForKey::send(this, object.get(), key.get());
 }
 void NSMutableDictionary::setObjectForKey(Borrowed<NSObject> object, std::string_view key) {
     setObjectForKey(object, NSString::from(key));
 }
 void NSMutableDictionary::removeObjectForKey(Borrowed<NSObject> key) {
-    send<void(NSObject*)>(this, sel<"removeObjectForKey:">(), key.get());
+    RemoveObjectForKey::send(this, key.get());
 }
 void NSMutableDictionary::addEntriesFromDictionary(Borrowed<NSDictionary> other) {
-    send<void(NSDictionary*)>(this, sel<"addEntriesFromDictionary:">(), other.get());
+    AddEntriesFromDictionary::send(this, other.get());
 }
 
 Ref<NSMutableDictionary> NSMutableDictionary::dictionaryImpl() {

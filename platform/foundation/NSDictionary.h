@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/objc/Message.h"
 #include "platform/objc/NSObject.h"
 
 #include <string_view>
@@ -20,9 +21,8 @@ using ObjectMap = std::unordered_map<Ref<NSObject>, Ref<NSObject>, ObjectHash, O
 
 // Objects by key, keys compared with `isEqual:`.
 class NSDictionary : public NSObject {
+    LUMIN_OBJECT(NSDictionary, NSObject)
 public:
-    static Class staticClass();
-
     static Ref<NSDictionary> from(lumin::foundation::ObjectMap entries);
     // The property list at a device path, if it reads and its root is a
     // dictionary; otherwise none.
@@ -54,12 +54,25 @@ private:
     bool writeToFileImpl(NSString* path, bool atomically) const;
     bool isEqualImpl(NSObject* other) const;
     std::size_t hashImpl() const { return entries_.size(); }
+
+public:
+    // Its messages and named fields.
+    using DictionaryWithContentsOfFile =
+        objc::ClassMessage<"dictionaryWithContentsOfFile:", &NSDictionary::withContentsOfFile>;
+    using InitWithContentsOfFile =
+        objc::Message<"initWithContentsOfFile:", &NSDictionary::initWithContentsOfFileImpl>;
+    using Count = objc::Message<"count", &NSDictionary::countImpl>;
+    using ObjectForKey = objc::Message<"objectForKey:", &NSDictionary::objectForKeyImpl>;
+    using AllKeys = objc::Message<"allKeys", &NSDictionary::allKeysImpl>;
+    using WriteToFileAtomically =
+        objc::Message<"writeToFile:atomically:", &NSDictionary::writeToFileImpl>;
+    using IsEqual = objc::Override<NSObject::IsEqual, &NSDictionary::isEqualImpl>;
+    using Hash = objc::Override<NSObject::Hash, &NSDictionary::hashImpl>;
 };
 
 class NSMutableDictionary : public NSDictionary {
+    LUMIN_OBJECT(NSMutableDictionary, NSDictionary)
 public:
-    static Class staticClass();
-
     static Ref<NSMutableDictionary> dictionary();
 
     void setObjectForKey(Borrowed<NSObject> object, Borrowed<NSObject> key);
@@ -72,4 +85,13 @@ private:
     void setObjectImpl(NSObject* object, NSObject* key);
     void removeObjectImpl(NSObject* key);
     void addEntriesImpl(NSDictionary* other);
+
+public:
+    // Its messages and named fields.
+    using Dictionary = objc::ClassMessage<"dictionary", &NSMutableDictionary::dictionaryImpl>;
+    using SetObjectForKey = objc::Message<"setObject:forKey:", &NSMutableDictionary::setObjectImpl>;
+    using RemoveObjectForKey =
+        objc::Message<"removeObjectForKey:", &NSMutableDictionary::removeObjectImpl>;
+    using AddEntriesFromDictionary =
+        objc::Message<"addEntriesFromDictionary:", &NSMutableDictionary::addEntriesImpl>;
 };

@@ -2,13 +2,13 @@
 
 #include "platform/foundation/NSDictionary.h"
 #include "platform/foundation/NSString.h"
+#include "platform/objc/Message.h"
 #include "platform/objc/NSObject.h"
 
 // What a notification centre hands its observers.
 class NSNotification : public NSObject {
+    LUMIN_OBJECT(NSNotification, NSObject)
 public:
-    static Class staticClass();
-
     static Ref<NSNotification> notificationWithName(Borrowed<NSString> name,
                                                     Borrowed<NSObject> object,
                                                     Borrowed<NSDictionary> userInfo = nullptr);
@@ -26,4 +26,12 @@ private:
     Ref<NSString> nameImpl() const { return name_; }
     Ref<NSObject> objectImpl() const { return object_; }
     Ref<NSDictionary> userInfoImpl() const { return userInfo_; }
+
+public:
+    // Its messages and named fields.
+    using NotificationWithNameObjectUserInfo =
+        objc::ClassMessage<"notificationWithName:object:userInfo:", &NSNotification::make>;
+    using Name = objc::Message<"name", &NSNotification::nameImpl>;
+    using Object = objc::Message<"object", &NSNotification::objectImpl>;
+    using UserInfo = objc::Message<"userInfo", &NSNotification::userInfoImpl>;
 };

@@ -3,7 +3,7 @@
 #include "platform/foundation/NSDictionary.h"
 #include "platform/foundation/NSNotification.h"
 #include "platform/foundation/NSString.h"
-#include "platform/objc/ClassBuilder.h"
+#include "platform/objc/Message.h"
 
 #include <algorithm>
 
@@ -12,33 +12,22 @@ using objc::send;
 
 // ---- NSNotification ----------------------------------------------------------
 
-Class NSNotification::staticClass() {
-    static const Class cls =
-        objc::registerClass<NSNotification>("NSNotification", NSObject::staticClass(), [](auto& c) {
-            c.template classMethod<&NSNotification::make>("notificationWithName:object:userInfo:")
-                .template method<&NSNotification::nameImpl>("name")
-                .template method<&NSNotification::objectImpl>("object")
-                .template method<&NSNotification::userInfoImpl>("userInfo");
-        });
-    return cls;
-}
-LUMIN_REGISTER_CLASS(NSNotification)
+LUMIN_IMPLEMENT_CLASS(NSNotification, NotificationWithNameObjectUserInfo, Name, Object, UserInfo)
 
 Ref<NSNotification> NSNotification::notificationWithName(Borrowed<NSString> name,
                                                          Borrowed<NSObject> object,
                                                          Borrowed<NSDictionary> userInfo) {
-    return send<Ref<NSNotification>(NSString*, NSObject*, NSDictionary*)>(
-        staticClass(), sel<"notificationWithName:object:userInfo:">(), name.get(), object.get(),
-        userInfo.get());
+    return NotificationWithNameObjectUserInfo::send(staticClass(), name.get(), object.get(),
+                                                    userInfo.get());
 }
 Ref<NSString> NSNotification::name() const {
-    return send<Ref<NSString>()>(this, sel<"name">());
+    return Name::send(this);
 }
 Ref<NSObject> NSNotification::object() const {
-    return send<Ref<NSObject>()>(this, sel<"object">());
+    return Object::send(this);
 }
 Ref<NSDictionary> NSNotification::userInfo() const {
-    return send<Ref<NSDictionary>()>(this, sel<"userInfo">());
+    return UserInfo::send(this);
 }
 
 Ref<NSNotification> NSNotification::make(NSString* name, NSObject* object, NSDictionary* userInfo) {
@@ -51,47 +40,30 @@ Ref<NSNotification> NSNotification::make(NSString* name, NSObject* object, NSDic
 
 // ---- NSNotificationCenter ----------------------------------------------------
 
-Class NSNotificationCenter::staticClass() {
-    static const Class cls = objc::registerClass<NSNotificationCenter>(
-        "NSNotificationCenter", NSObject::staticClass(), [](auto& c) {
-            c.template classMethod<&NSNotificationCenter::defaultCenterImpl>("defaultCenter")
-                .template method<&NSNotificationCenter::addObserverImpl>(
-                    "addObserver:selector:name:object:")
-                .template method<&NSNotificationCenter::removeObserverImpl>("removeObserver:")
-                .template method<&NSNotificationCenter::removeObserverForNameImpl>(
-                    "removeObserver:name:object:")
-                .template method<&NSNotificationCenter::postNameImpl>(
-                    "postNotificationName:object:")
-                .template method<&NSNotificationCenter::postImpl>("postNotification:");
-        });
-    return cls;
-}
-LUMIN_REGISTER_CLASS(NSNotificationCenter)
+LUMIN_IMPLEMENT_CLASS(NSNotificationCenter, DefaultCenter, AddObserverSelectorNameObject,
+                      RemoveObserver, RemoveObserverNameObject, PostNotificationNameObject,
+                      PostNotification)
 
 Ref<NSNotificationCenter> NSNotificationCenter::defaultCenter() {
-    return send<Ref<NSNotificationCenter>()>(staticClass(), sel<"defaultCenter">());
+    return DefaultCenter::send(staticClass());
 }
 void NSNotificationCenter::addObserver(Borrowed<NSObject> observer, SEL selector,
                                        Borrowed<NSString> name, Borrowed<NSObject> object) {
-    send<void(NSObject*, SEL, NSString*, NSObject*)>(
-        this, sel<"addObserver:selector:name:object:">(), observer.get(), selector, name.get(),
-        object.get());
+    AddObserverSelectorNameObject::send(this, observer.get(), selector, name.get(), object.get());
 }
 void NSNotificationCenter::removeObserver(Borrowed<NSObject> observer) {
-    send<void(NSObject*)>(this, sel<"removeObserver:">(), observer.get());
+    RemoveObserver::send(this, observer.get());
 }
 void NSNotificationCenter::removeObserver(Borrowed<NSObject> observer, Borrowed<NSString> name,
                                           Borrowed<NSObject> object) {
-    send<void(NSObject*, NSString*, NSObject*)>(this, sel<"removeObserver:name:object:">(),
-                                                observer.get(), name.get(), object.get());
+    RemoveObserverNameObject::send(this, observer.get(), name.get(), object.get());
 }
 void NSNotificationCenter::postNotificationName(Borrowed<NSString> name,
                                                 Borrowed<NSObject> object) {
-    send<void(NSString*, NSObject*)>(this, sel<"postNotificationName:object:">(), name.get(),
-                                     object.get());
+    PostNotificationNameObject::send(this, name.get(), object.get());
 }
 void NSNotificationCenter::postNotification(Borrowed<NSNotification> notification) {
-    send<void(NSNotification*)>(this, sel<"postNotification:">(), notification.get());
+    PostNotification::send(this, notification.get());
 }
 
 std::size_t NSNotificationCenter::registrationCount(const NSObject* observer,
@@ -170,8 +142,11 @@ void NSNotificationCenter::postImpl(NSNotification* notification) {
     }
     // Delivered outside the lock: observers may register or post themselves.
     for (const Delivery& delivery : deliveries) {
-        if (!objc::sendIfAnswered<void, NSNotification*>(delivery.observer.get(), delivery.selector,
-                                                         notification)) {
+        // A selector that ends with a colon takes the notification.
+        std::string_view selectorName = sel_getName(delivery.selector);
+        if (selectorName.ends_with(':')) {
+            send<void(NSNotification*)>(delivery.observer.get(), delivery.selector, notification);
+        } else {
             send<void()>(delivery.observer.get(), delivery.selector);
         }
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/objc/Message.h"
 #include "platform/objc/NSObject.h"
 #include "platform/objc/WeakRef.h"
 
@@ -18,9 +19,8 @@ class NSString;
 //
 // An observer's selector takes either the notification or nothing.
 class NSNotificationCenter : public NSObject {
+    LUMIN_OBJECT(NSNotificationCenter, NSObject)
 public:
-    static Class staticClass();
-
     static Ref<NSNotificationCenter> defaultCenter();
 
     // A nil name observes every name; a nil object every sender.
@@ -57,4 +57,19 @@ private:
     void removeObserverForNameImpl(NSObject* observer, NSString* name, NSObject* object);
     void postNameImpl(NSString* name, NSObject* object);
     void postImpl(NSNotification* notification);
+
+public:
+    // Its messages and named fields.
+    using DefaultCenter =
+        objc::ClassMessage<"defaultCenter", &NSNotificationCenter::defaultCenterImpl>;
+    using AddObserverSelectorNameObject =
+        objc::Message<"addObserver:selector:name:object:", &NSNotificationCenter::addObserverImpl>;
+    using RemoveObserver =
+        objc::Message<"removeObserver:", &NSNotificationCenter::removeObserverImpl>;
+    using RemoveObserverNameObject =
+        objc::Message<"removeObserver:name:object:",
+                      &NSNotificationCenter::removeObserverForNameImpl>;
+    using PostNotificationNameObject =
+        objc::Message<"postNotificationName:object:", &NSNotificationCenter::postNameImpl>;
+    using PostNotification = objc::Message<"postNotification:", &NSNotificationCenter::postImpl>;
 };

@@ -1,33 +1,16 @@
 #include "platform/foundation/NSNumber.h"
 
 #include "platform/foundation/NumberSemantics.h"
-#include "platform/objc/ClassBuilder.h"
+#include "platform/objc/Message.h"
 
 #include <functional>
 
 using objc::sel;
 using objc::send;
 
-Class NSNumber::staticClass() {
-    static const Class cls =
-        objc::registerClass<NSNumber>("NSNumber", NSObject::staticClass(), [](auto& c) {
-            c.template classMethod<&NSNumber::withBool>("numberWithBool:")
-                .template classMethod<&NSNumber::withInt>("numberWithInt:")
-                .template classMethod<&NSNumber::withLongLong>("numberWithLongLong:")
-                .template classMethod<&NSNumber::withFloat>("numberWithFloat:")
-                .template classMethod<&NSNumber::withDouble>("numberWithDouble:")
-                .template method<&NSNumber::boolValueImpl>("boolValue")
-                .template method<&NSNumber::intValueImpl>("intValue")
-                .template method<&NSNumber::longLongValueImpl>("longLongValue")
-                .template method<&NSNumber::unsignedLongLongValueImpl>("unsignedLongLongValue")
-                .template method<&NSNumber::floatValueImpl>("floatValue")
-                .template method<&NSNumber::doubleValueImpl>("doubleValue")
-                .template method<&NSNumber::isEqualImpl>("isEqual:")
-                .template method<&NSNumber::hashImpl>("hash");
-        });
-    return cls;
-}
-LUMIN_REGISTER_CLASS(NSNumber)
+LUMIN_IMPLEMENT_CLASS(NSNumber, NumberWithBool, NumberWithInt, NumberWithLongLong, NumberWithFloat,
+                      NumberWithDouble, BoolValue, IntValue, LongLongValue, UnsignedLongLongValue,
+                      FloatValue, DoubleValue, IsEqual, Hash)
 
 Ref<NSNumber> NSNumber::from(Value value) {
     auto number = objc::make<NSNumber>();
@@ -36,38 +19,38 @@ Ref<NSNumber> NSNumber::from(Value value) {
 }
 
 Ref<NSNumber> NSNumber::numberWithBool(bool value) {
-    return send<Ref<NSNumber>(bool)>(staticClass(), sel<"numberWithBool:">(), value);
+    return NumberWithBool::send(staticClass(), value);
 }
 Ref<NSNumber> NSNumber::numberWithInt(int value) {
-    return send<Ref<NSNumber>(int)>(staticClass(), sel<"numberWithInt:">(), value);
+    return NumberWithInt::send(staticClass(), value);
 }
 Ref<NSNumber> NSNumber::numberWithLongLong(long long value) {
-    return send<Ref<NSNumber>(long long)>(staticClass(), sel<"numberWithLongLong:">(), value);
+    return NumberWithLongLong::send(staticClass(), value);
 }
 Ref<NSNumber> NSNumber::numberWithFloat(float value) {
-    return send<Ref<NSNumber>(float)>(staticClass(), sel<"numberWithFloat:">(), value);
+    return NumberWithFloat::send(staticClass(), value);
 }
 Ref<NSNumber> NSNumber::numberWithDouble(double value) {
-    return send<Ref<NSNumber>(double)>(staticClass(), sel<"numberWithDouble:">(), value);
+    return NumberWithDouble::send(staticClass(), value);
 }
 
 bool NSNumber::boolValue() const {
-    return send<bool()>(this, sel<"boolValue">());
+    return BoolValue::send(this);
 }
 int NSNumber::intValue() const {
-    return send<int()>(this, sel<"intValue">());
+    return IntValue::send(this);
 }
 long long NSNumber::longLongValue() const {
-    return send<long long()>(this, sel<"longLongValue">());
+    return LongLongValue::send(this);
 }
 unsigned long long NSNumber::unsignedLongLongValue() const {
-    return send<unsigned long long()>(this, sel<"unsignedLongLongValue">());
+    return UnsignedLongLongValue::send(this);
 }
 float NSNumber::floatValue() const {
-    return send<float()>(this, sel<"floatValue">());
+    return FloatValue::send(this);
 }
 double NSNumber::doubleValue() const {
-    return send<double()>(this, sel<"doubleValue">());
+    return DoubleValue::send(this);
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/objc/Message.h"
 #include "platform/objc/NSObject.h"
 
 #include <cstdint>
@@ -8,10 +9,9 @@
 // A boxed boolean, integer or real with the platform's readings: `intValue`
 // truncates a real toward zero, `boolValue` is true for every non-zero number.
 class NSNumber : public NSObject {
+    LUMIN_OBJECT(NSNumber, NSObject)
 public:
     using Value = std::variant<bool, std::int64_t, std::uint64_t, double>;
-
-    static Class staticClass();
 
     static Ref<NSNumber> from(Value value);
 
@@ -47,4 +47,21 @@ private:
     double doubleValueImpl() const;
     bool isEqualImpl(NSObject* other) const;
     std::size_t hashImpl() const;
+
+public:
+    // Its messages and named fields.
+    using NumberWithBool = objc::ClassMessage<"numberWithBool:", &NSNumber::withBool>;
+    using NumberWithInt = objc::ClassMessage<"numberWithInt:", &NSNumber::withInt>;
+    using NumberWithLongLong = objc::ClassMessage<"numberWithLongLong:", &NSNumber::withLongLong>;
+    using NumberWithFloat = objc::ClassMessage<"numberWithFloat:", &NSNumber::withFloat>;
+    using NumberWithDouble = objc::ClassMessage<"numberWithDouble:", &NSNumber::withDouble>;
+    using BoolValue = objc::Message<"boolValue", &NSNumber::boolValueImpl>;
+    using IntValue = objc::Message<"intValue", &NSNumber::intValueImpl>;
+    using LongLongValue = objc::Message<"longLongValue", &NSNumber::longLongValueImpl>;
+    using UnsignedLongLongValue =
+        objc::Message<"unsignedLongLongValue", &NSNumber::unsignedLongLongValueImpl>;
+    using FloatValue = objc::Message<"floatValue", &NSNumber::floatValueImpl>;
+    using DoubleValue = objc::Message<"doubleValue", &NSNumber::doubleValueImpl>;
+    using IsEqual = objc::Override<NSObject::IsEqual, &NSNumber::isEqualImpl>;
+    using Hash = objc::Override<NSObject::Hash, &NSNumber::hashImpl>;
 };

@@ -1,7 +1,7 @@
 #include "platform/foundation/NSProcessInfo.h"
 
 #include "platform/foundation/NSString.h"
-#include "platform/objc/ClassBuilder.h"
+#include "platform/objc/Message.h"
 
 #include <array>
 #include <atomic>
@@ -13,21 +13,13 @@
 using objc::sel;
 using objc::send;
 
-Class NSProcessInfo::staticClass() {
-    static const Class cls =
-        objc::registerClass<NSProcessInfo>("NSProcessInfo", NSObject::staticClass(), [](auto& c) {
-            c.template classMethod<&NSProcessInfo::processInfoImpl>("processInfo")
-                .template method<&NSProcessInfo::globallyUniqueStringImpl>("globallyUniqueString");
-        });
-    return cls;
-}
-LUMIN_REGISTER_CLASS(NSProcessInfo)
+LUMIN_IMPLEMENT_CLASS(NSProcessInfo, ProcessInfo, GloballyUniqueString)
 
 Ref<NSProcessInfo> NSProcessInfo::processInfo() {
-    return send<Ref<NSProcessInfo>()>(staticClass(), sel<"processInfo">());
+    return ProcessInfo::send(staticClass());
 }
 Ref<NSString> NSProcessInfo::globallyUniqueString() const {
-    return send<Ref<NSString>()>(this, sel<"globallyUniqueString">());
+    return GloballyUniqueString::send(this);
 }
 
 Ref<NSProcessInfo> NSProcessInfo::processInfoImpl() {

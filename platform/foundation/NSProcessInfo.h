@@ -1,14 +1,14 @@
 #pragma once
 
+#include "platform/objc/Message.h"
 #include "platform/objc/NSObject.h"
 
 class NSString;
 
 // Facts about the running process.
 class NSProcessInfo : public NSObject {
+    LUMIN_OBJECT(NSProcessInfo, NSObject)
 public:
-    static Class staticClass();
-
     // The one object of the process.
     static Ref<NSProcessInfo> processInfo();
 
@@ -20,4 +20,10 @@ public:
 private:
     static Ref<NSProcessInfo> processInfoImpl();
     Ref<NSString> globallyUniqueStringImpl() const;
+
+public:
+    // Its messages and named fields.
+    using ProcessInfo = objc::ClassMessage<"processInfo", &NSProcessInfo::processInfoImpl>;
+    using GloballyUniqueString =
+        objc::Message<"globallyUniqueString", &NSProcessInfo::globallyUniqueStringImpl>;
 };

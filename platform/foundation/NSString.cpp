@@ -1,29 +1,14 @@
 #include "platform/foundation/NSString.h"
 
 #include "platform/foundation/NumberSemantics.h"
-#include "platform/objc/ClassBuilder.h"
+#include "platform/objc/Message.h"
 
 using objc::sel;
 using objc::send;
 
-Class NSString::staticClass() {
-    static const Class cls =
-        objc::registerClass<NSString>("NSString", NSObject::staticClass(), [](auto& c) {
-            c.template classMethod<&NSString::stringWithUTF8StringImpl>("stringWithUTF8String:")
-                .template method<&NSString::utf8StringImpl>("UTF8String")
-                .template method<&NSString::lengthImpl>("length")
-                .template method<&NSString::isEqualToStringImpl>("isEqualToString:")
-                .template method<&NSString::isEqualImpl>("isEqual:")
-                .template method<&NSString::hashImpl>("hash")
-                .template method<&NSString::appendingImpl>("stringByAppendingString:")
-                .template method<&NSString::intValueImpl>("intValue")
-                .template method<&NSString::floatValueImpl>("floatValue")
-                .template method<&NSString::doubleValueImpl>("doubleValue")
-                .template method<&NSString::boolValueImpl>("boolValue");
-        });
-    return cls;
-}
-LUMIN_REGISTER_CLASS(NSString)
+LUMIN_IMPLEMENT_CLASS(NSString, StringWithUTF8String, UTF8StringMessage, Length, IsEqualToString,
+                      IsEqual, Hash, StringByAppendingString, IntValue, FloatValue, DoubleValue,
+                      BoolValue)
 
 Ref<NSString> NSString::from(std::string_view utf8) {
     auto string = objc::make<NSString>();
@@ -32,31 +17,31 @@ Ref<NSString> NSString::from(std::string_view utf8) {
 }
 
 Ref<NSString> NSString::stringWithUTF8String(const char* utf8) {
-    return send<Ref<NSString>(const char*)>(staticClass(), sel<"stringWithUTF8String:">(), utf8);
+    return StringWithUTF8String::send(staticClass(), utf8);
 }
 const char* NSString::UTF8String() const {
-    return send<const char*()>(this, sel<"UTF8String">());
+    return UTF8StringMessage::send(this);
 }
 std::size_t NSString::length() const {
-    return send<std::size_t()>(this, sel<"length">());
+    return Length::send(this);
 }
 bool NSString::isEqualToString(Borrowed<NSString> other) const {
-    return send<bool(NSString*)>(this, sel<"isEqualToString:">(), other.get());
+    return IsEqualToString::send(this, other.get());
 }
 Ref<NSString> NSString::stringByAppendingString(Borrowed<NSString> other) const {
-    return send<Ref<NSString>(NSString*)>(this, sel<"stringByAppendingString:">(), other.get());
+    return StringByAppendingString::send(this, other.get());
 }
 int NSString::intValue() const {
-    return send<int()>(this, sel<"intValue">());
+    return IntValue::send(this);
 }
 float NSString::floatValue() const {
-    return send<float()>(this, sel<"floatValue">());
+    return FloatValue::send(this);
 }
 double NSString::doubleValue() const {
-    return send<double()>(this, sel<"doubleValue">());
+    return DoubleValue::send(this);
 }
 bool NSString::boolValue() const {
-    return send<bool()>(this, sel<"boolValue">());
+    return BoolValue::send(this);
 }
 
 Ref<NSString> NSString::stringWithUTF8StringImpl(const char* utf8) {

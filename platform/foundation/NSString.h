@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/objc/Message.h"
 #include "platform/objc/NSObject.h"
 
 #include <string>
@@ -7,9 +8,8 @@
 
 // An immutable UTF-8 string.
 class NSString : public NSObject {
+    LUMIN_OBJECT(NSString, NSObject)
 public:
-    static Class staticClass();
-
     // A string made directly, as a literal is.
     static Ref<NSString> from(std::string_view utf8);
 
@@ -42,4 +42,20 @@ private:
     float floatValueImpl() const;
     double doubleValueImpl() const;
     bool boolValueImpl() const;
+
+public:
+    // Its messages and named fields.
+    using StringWithUTF8String =
+        objc::ClassMessage<"stringWithUTF8String:", &NSString::stringWithUTF8StringImpl>;
+    using UTF8StringMessage = objc::Message<"UTF8String", &NSString::utf8StringImpl>;
+    using Length = objc::Message<"length", &NSString::lengthImpl>;
+    using IsEqualToString = objc::Message<"isEqualToString:", &NSString::isEqualToStringImpl>;
+    using IsEqual = objc::Override<NSObject::IsEqual, &NSString::isEqualImpl>;
+    using Hash = objc::Override<NSObject::Hash, &NSString::hashImpl>;
+    using StringByAppendingString =
+        objc::Message<"stringByAppendingString:", &NSString::appendingImpl>;
+    using IntValue = objc::Message<"intValue", &NSString::intValueImpl>;
+    using FloatValue = objc::Message<"floatValue", &NSString::floatValueImpl>;
+    using DoubleValue = objc::Message<"doubleValue", &NSString::doubleValueImpl>;
+    using BoolValue = objc::Message<"boolValue", &NSString::boolValueImpl>;
 };

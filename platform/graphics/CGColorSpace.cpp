@@ -1,13 +1,8 @@
 #include "platform/graphics/CGColorSpace.h"
 
-#include "platform/objc/ClassBuilder.h"
+#include "platform/objc/Message.h"
 
-Class CGColorSpace::staticClass() {
-    static const Class cls =
-        objc::registerClass<CGColorSpace>("CGColorSpace", NSObject::staticClass(), [](auto&) {});
-    return cls;
-}
-LUMIN_REGISTER_CLASS(CGColorSpace)
+LUMIN_IMPLEMENT_CLASS(CGColorSpace)
 
 Ref<CGColorSpace> CGColorSpace::withModel(graphics::ColourModel model) {
     auto space = objc::make<CGColorSpace>();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/graphics/ColourModel.h"
+#include "platform/objc/Message.h"
 #include "platform/objc/NSObject.h"
 
 #include <cstdint>
@@ -18,9 +19,8 @@ enum CGColorSpaceModel : std::int32_t {
 // sRGB (the platform stand-in does no colour management), so two spaces of
 // one model behave alike. Immutable, so safe to share between threads.
 class CGColorSpace : public NSObject {
+    LUMIN_OBJECT(CGColorSpace, NSObject)
 public:
-    static Class staticClass();
-
     // A colour space for images encoded in the given model.
     static Ref<CGColorSpace> withModel(graphics::ColourModel model);
 

@@ -3,7 +3,7 @@
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/CGImage.h"
 #include "platform/graphics/Resampler.h"
-#include "platform/objc/ClassBuilder.h"
+#include "platform/objc/Message.h"
 
 #include <algorithm>
 #include <cassert>
@@ -91,12 +91,7 @@ void drawAligned(const graphics::Bitmap& source, const graphics::MutablePixelVie
 
 } // namespace
 
-Class CGContext::staticClass() {
-    static const Class cls =
-        objc::registerClass<CGContext>("CGContext", NSObject::staticClass(), [](auto&) {});
-    return cls;
-}
-LUMIN_REGISTER_CLASS(CGContext)
+LUMIN_IMPLEMENT_CLASS(CGContext)
 
 graphics::MutablePixelView CGContext::pixels() const {
     return graphics::MutablePixelView(width_, height_, rowBytes_, data_, order_);

@@ -6,6 +6,7 @@
 #include "platform/graphics/CGGeometry.h"
 #include "platform/graphics/PixelView.h"
 #include "platform/graphics/RectD.h"
+#include "platform/objc/Message.h"
 #include "platform/objc/NSObject.h"
 
 #include <cstddef>
@@ -49,9 +50,8 @@ enum CGBlendMode : std::int32_t {
 // A context is used by one thread at a time. Its pixels are the caller's
 // buffer, which must outlive it, or its own when created without one.
 class CGContext : public NSObject {
+    LUMIN_OBJECT(CGContext, NSObject)
 public:
-    static Class staticClass();
-
     // The pixels, as a writable window.
     graphics::MutablePixelView pixels() const;
     void* data() const { return data_; }

@@ -2,19 +2,14 @@
 
 #include "platform/foundation/NSData.h"
 #include "platform/graphics/ImageDecoder.h"
-#include "platform/objc/ClassBuilder.h"
+#include "platform/objc/Message.h"
 
 #include <algorithm>
 #include <cassert>
 #include <new>
 #include <utility>
 
-Class CGImage::staticClass() {
-    static const Class cls =
-        objc::registerClass<CGImage>("CGImage", NSObject::staticClass(), [](auto&) {});
-    return cls;
-}
-LUMIN_REGISTER_CLASS(CGImage)
+LUMIN_IMPLEMENT_CLASS(CGImage)
 
 graphics::Result<Ref<CGImage>> CGImage::fromEncodedData(Ref<NSData> data,
                                                         const graphics::DecodeOptions& limits) {

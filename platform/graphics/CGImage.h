@@ -6,6 +6,7 @@
 #include "platform/graphics/DecodeOptions.h"
 #include "platform/graphics/PixelSize.h"
 #include "platform/graphics/Result.h"
+#include "platform/objc/Message.h"
 #include "platform/objc/NSObject.h"
 
 #include <cstddef>
@@ -27,9 +28,8 @@ class NSData;
 // Safe to draw from several threads: one lock guards the kept pixels, and the
 // pixels handed out stay valid while their holder keeps them.
 class CGImage : public NSObject {
+    LUMIN_OBJECT(CGImage, NSObject)
 public:
-    static Class staticClass();
-
     // An image over encoded bytes. The header is read and its size checked
     // against `limits` before anything in proportion to it is allocated; the
     // data is then decoded once at the smallest size, so that bytes that do not

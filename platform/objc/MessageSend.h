@@ -42,17 +42,37 @@ struct Send<R(A...)> {
         if (!imp) {
             unrecognizedSelector(self, selector);
         }
-        auto function = imp.template as<R, A...>();
-        if (!function) {
+        return call(imp, self, selector, std::forward<Given>(given)...);
+    }
+
+    // Runs an implementation found for the selector: directly when the types
+    // are its own, through its caller when only their kinds agree (an object
+    // where it names a subclass, or a result of another object class).
+    template <class... Given>
+    static R call(const IMP& imp, id self, SEL selector, Given&&... given) {
+        if (auto function = imp.template as<R, A...>()) {
+            return function(self, selector, static_cast<A>(std::forward<Given>(given))...);
+        }
+        if (!imp.template acceptsKinds<R, A...>()) {
             signatureMismatch(self, selector, imp, typeid(R(*)(id, SEL, A...)));
         }
-        return function(self, selector, static_cast<A>(std::forward<Given>(given))...);
+        if constexpr (std::is_void_v<R>) {
+            imp.template callWithKinds<R, A...>(self, selector,
+                                                static_cast<A>(std::forward<Given>(given))...);
+        } else {
+            return detail::resultOfKind<R>(
+                imp.template callWithKinds<R, A...>(self, selector,
+                                                    static_cast<A>(std::forward<Given>(given))...),
+                self, selector);
+        }
     }
 };
 
 // Sends a message: `send<void(UIColor*)>(view, sel<"setBackgroundColor:">(), colour)`.
-// The signature is the method's exact C++ type; a receiver whose method has
-// another is a programming error, reported loudly.
+// The signature is the method's C++ type, with any object class where the
+// method takes or gives an object; a receiver whose method takes or gives
+// values of other kinds is a programming error, reported loudly, and so is an
+// object of a class the method cannot take.
 template <class Signature, class... Given>
 decltype(auto) send(const NSObject* receiver, SEL selector, Given&&... given) {
     return Send<Signature>::to(receiver, selector, std::forward<Given>(given)...);
@@ -64,22 +84,6 @@ template <class Signature, class Owner, class... Given>
 decltype(auto) sendSuper(const Owner* receiver, SEL selector, Given&&... given) {
     return Send<Signature>::startingAt(receiver, class_getSuperclass(Owner::staticClass()),
                                        selector, std::forward<Given>(given)...);
-}
-
-// Sends only if the receiver answers the selector with that exact signature;
-// says whether it did. For callers that accept several method shapes.
-template <class R, class... A, class... Given>
-bool sendIfAnswered(const NSObject* receiver, SEL selector, Given&&... given) {
-    if (!receiver || !receiver->isa()) {
-        return false;
-    }
-    auto self = const_cast<NSObject*>(receiver);
-    auto function = lookUpImp(self->isa(), selector).template as<R, A...>();
-    if (!function) {
-        return false;
-    }
-    function(self, selector, static_cast<A>(std::forward<Given>(given))...);
-    return true;
 }
 
 // Sends only if the receiver answers the selector; otherwise, like a message

@@ -15,6 +15,10 @@ class ObjectAccess;
 namespace detail {
 struct WeakControl;
 }
+template <SelectorName Name, auto Implementation>
+struct Message;
+template <SelectorName Name, auto Implementation>
+struct ClassMessage;
 } // namespace objc
 
 // The root of every runtime object. An object is made with `objc::make<T>()`
@@ -59,6 +63,25 @@ private:
     mutable std::atomic<std::uint32_t> strong_{1};
     mutable std::atomic<objc::detail::WeakControl*> weak_{nullptr};
     Class isa_ = nullptr;
+
+    void deallocImpl();
+    Ref<NSObject> initImpl();
+    bool isKindOfClassImpl(Class cls) const;
+    bool respondsToSelectorImpl(SEL selector) const;
+    bool isEqualImpl(NSObject* other) const;
+    std::size_t hashImpl() const;
+    static Ref<NSObject> allocImpl(Class cls);
+
+public:
+    // Its messages, which every object answers.
+    using Dealloc = objc::Message<"dealloc", &NSObject::deallocImpl>;
+    using Init = objc::Message<"init", &NSObject::initImpl>;
+    using IsKindOfClass = objc::Message<"isKindOfClass:", &NSObject::isKindOfClassImpl>;
+    using RespondsToSelector =
+        objc::Message<"respondsToSelector:", &NSObject::respondsToSelectorImpl>;
+    using IsEqual = objc::Message<"isEqual:", &NSObject::isEqualImpl>;
+    using Hash = objc::Message<"hash", &NSObject::hashImpl>;
+    using Alloc = objc::ClassMessage<"alloc", &NSObject::allocImpl>;
 };
 
 using id = NSObject*;

@@ -16,15 +16,19 @@ using IMP = objc::Imp;
 struct objc_class : NSObject {
     // Makes a fresh, blank instance of the C++ type behind the class.
     using InstanceFactory = NSObject* (*)();
-    // Reads a named private field for key-value lookup.
-    using FieldGetter = std::function<Ref<NSObject>(NSObject*)>;
+    // Reads and writes a named private field for key-value coding; the
+    // setter answers no for a value of a class the field cannot hold.
+    struct FieldAccess {
+        std::function<Ref<NSObject>(NSObject*)> get;
+        std::function<bool(NSObject*, NSObject*)> set;
+    };
 
     std::string name;
     Class superclass = nullptr;
     bool isMetaclass = false;
     InstanceFactory factory = nullptr;
     std::unordered_map<SEL, IMP> methods;
-    std::unordered_map<std::string, FieldGetter> fields;
+    std::unordered_map<std::string, FieldAccess> fields;
 };
 
 // The platform's runtime calls. Every one is safe from any thread; an absent
@@ -74,9 +78,10 @@ Class defineClass(const char* name, Class superclass, objc_class::InstanceFactor
 // existing method, a later definition replaces an earlier one.
 void defineMethod(Class cls, SEL selector, IMP implementation);
 void defineClassMethod(Class cls, SEL selector, IMP implementation);
-void defineField(Class cls, std::string name, objc_class::FieldGetter getter);
-// The getter of a named private field, looked up through the superclasses.
-objc_class::FieldGetter fieldGetter(Class cls, const std::string& name);
+void defineField(Class cls, std::string name, objc_class::FieldAccess access);
+// A named private field, looked up through the superclasses; none if no
+// class of the chain has it.
+const objc_class::FieldAccess* findField(Class cls, const std::string& name);
 
 // Lookup through the superclasses, cached; any change of any method table
 // invalidates the cache.

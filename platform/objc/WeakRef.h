@@ -14,6 +14,8 @@ void retainControl(WeakControl* control) noexcept;
 void releaseControl(WeakControl* control) noexcept;
 // A strong reference to the object, or none once it has begun to go away.
 Ref<NSObject> lockControl(WeakControl* control);
+// Makes every weak reference to a dying object read none.
+void detachWeakReferences(NSObject* object);
 
 } // namespace objc::detail
 

@@ -1,36 +1,25 @@
 #include "platform/springboard/BBAction.h"
 
 #include "platform/foundation/NSString.h"
-#include "platform/objc/ClassBuilder.h"
+#include "platform/objc/Message.h"
 
 #include <utility>
 
 using objc::sel;
 using objc::send;
 
-Class BBAction::staticClass() {
-    static const Class cls =
-        objc::registerClass<BBAction>("BBAction", NSObject::staticClass(), [](auto& c) {
-            c.template classMethod<&BBAction::actionWithLaunchBundleIDImpl>(
-                 "actionWithLaunchBundleID:callblock:")
-                .template method<&BBAction::launchBundleIDImpl>("launchBundleID")
-                .template method<&BBAction::hasCallblockImpl>("hasCallblock");
-        });
-    return cls;
-}
-LUMIN_REGISTER_CLASS(BBAction)
+LUMIN_IMPLEMENT_CLASS(BBAction, ActionWithLaunchBundleIDCallblock, LaunchBundleID, HasCallblock)
 
 Ref<BBAction> BBAction::actionWithLaunchBundleID(Borrowed<NSString> bundleID,
                                                  std::function<void()> callblock) {
-    return objc::cast<BBAction>(send<Ref<NSObject>(NSString*, std::function<void()>)>(
-        staticClass(), sel<"actionWithLaunchBundleID:callblock:">(), bundleID.get(),
-        std::move(callblock)));
+    return objc::cast<BBAction>(ActionWithLaunchBundleIDCallblock::send(
+        staticClass(), bundleID.get(), std::move(callblock)));
 }
 Ref<NSString> BBAction::launchBundleID() const {
-    return send<Ref<NSString>()>(this, sel<"launchBundleID">());
+    return LaunchBundleID::send(this);
 }
 bool BBAction::hasCallblock() const {
-    return send<bool()>(this, sel<"hasCallblock">());
+    return HasCallblock::send(this);
 }
 
 Ref<NSObject> BBAction::actionWithLaunchBundleIDImpl(NSString* bundleID,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/foundation/NSString.h"
+#include "platform/objc/Message.h"
 #include "platform/objc/NSObject.h"
 
 #include <functional>
@@ -12,9 +13,8 @@
 // answer the board's own objects as `NSObject`, so a library that finds the
 // class by name can send them without SpringBoard's headers.
 class BBAction : public NSObject {
+    LUMIN_OBJECT(BBAction, NSObject)
 public:
-    static Class staticClass();
-
     // An action that opens the app of `bundleID`, calling `callblock` (if
     // any) as it does.
     static Ref<BBAction> actionWithLaunchBundleID(Borrowed<NSString> bundleID,
@@ -32,4 +32,12 @@ private:
                                                       std::function<void()> callblock);
     Ref<NSString> launchBundleIDImpl() const { return launchBundleID_; }
     bool hasCallblockImpl() const { return static_cast<bool>(callblock_); }
+
+public:
+    // Its messages and named fields.
+    using ActionWithLaunchBundleIDCallblock =
+        objc::ClassMessage<"actionWithLaunchBundleID:callblock:",
+                           &BBAction::actionWithLaunchBundleIDImpl>;
+    using LaunchBundleID = objc::Message<"launchBundleID", &BBAction::launchBundleIDImpl>;
+    using HasCallblock = objc::Message<"hasCallblock", &BBAction::hasCallblockImpl>;
 };

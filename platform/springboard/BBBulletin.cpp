@@ -2,83 +2,63 @@
 
 #include "platform/foundation/NSDate.h"
 #include "platform/foundation/NSString.h"
-#include "platform/objc/ClassBuilder.h"
+#include "platform/objc/Message.h"
 #include "platform/springboard/BBAction.h"
 
 using objc::sel;
 using objc::send;
 
-Class BBBulletin::staticClass() {
-    static const Class cls =
-        objc::registerClass<BBBulletin>("BBBulletin", NSObject::staticClass(), [](auto& c) {
-            c.template method<&BBBulletin::titleImpl>("title")
-                .template method<&BBBulletin::setTitleImpl>("setTitle:")
-                .template method<&BBBulletin::messageImpl>("message")
-                .template method<&BBBulletin::setMessageImpl>("setMessage:")
-                .template method<&BBBulletin::sectionIDImpl>("sectionID")
-                .template method<&BBBulletin::setSectionIDImpl>("setSectionID:")
-                .template method<&BBBulletin::bulletinIDImpl>("bulletinID")
-                .template method<&BBBulletin::setBulletinIDImpl>("setBulletinID:")
-                .template method<&BBBulletin::recordIDImpl>("recordID")
-                .template method<&BBBulletin::setRecordIDImpl>("setRecordID:")
-                .template method<&BBBulletin::publisherBulletinIDImpl>("publisherBulletinID")
-                .template method<&BBBulletin::setPublisherBulletinIDImpl>("setPublisherBulletinID:")
-                .template method<&BBBulletin::dateImpl>("date")
-                .template method<&BBBulletin::setDateImpl>("setDate:")
-                .template method<&BBBulletin::defaultActionImpl>("defaultAction")
-                .template method<&BBBulletin::setDefaultActionImpl>("setDefaultAction:");
-        });
-    return cls;
-}
-LUMIN_REGISTER_CLASS(BBBulletin)
+LUMIN_IMPLEMENT_CLASS(BBBulletin, Title, SetTitle, Message, SetMessage, SectionID, SetSectionID,
+                      BulletinID, SetBulletinID, RecordID, SetRecordID, PublisherBulletinID,
+                      SetPublisherBulletinID, Date, SetDate, DefaultAction, SetDefaultAction)
 
 Ref<NSString> BBBulletin::title() const {
-    return send<Ref<NSString>()>(this, sel<"title">());
+    return Title::send(this);
 }
 void BBBulletin::setTitle(Borrowed<NSString> title) {
-    send<void(NSString*)>(this, sel<"setTitle:">(), title.get());
+    SetTitle::send(this, title.get());
 }
 Ref<NSString> BBBulletin::message() const {
-    return send<Ref<NSString>()>(this, sel<"message">());
+    return Message::send(this);
 }
 void BBBulletin::setMessage(Borrowed<NSString> message) {
-    send<void(NSString*)>(this, sel<"setMessage:">(), message.get());
+    SetMessage::send(this, message.get());
 }
 Ref<NSString> BBBulletin::sectionID() const {
-    return send<Ref<NSString>()>(this, sel<"sectionID">());
+    return SectionID::send(this);
 }
 void BBBulletin::setSectionID(Borrowed<NSString> sectionID) {
-    send<void(NSString*)>(this, sel<"setSectionID:">(), sectionID.get());
+    SetSectionID::send(this, sectionID.get());
 }
 Ref<NSString> BBBulletin::bulletinID() const {
-    return send<Ref<NSString>()>(this, sel<"bulletinID">());
+    return BulletinID::send(this);
 }
 void BBBulletin::setBulletinID(Borrowed<NSString> bulletinID) {
-    send<void(NSString*)>(this, sel<"setBulletinID:">(), bulletinID.get());
+    SetBulletinID::send(this, bulletinID.get());
 }
 Ref<NSString> BBBulletin::recordID() const {
-    return send<Ref<NSString>()>(this, sel<"recordID">());
+    return RecordID::send(this);
 }
 void BBBulletin::setRecordID(Borrowed<NSString> recordID) {
-    send<void(NSString*)>(this, sel<"setRecordID:">(), recordID.get());
+    SetRecordID::send(this, recordID.get());
 }
 Ref<NSString> BBBulletin::publisherBulletinID() const {
-    return send<Ref<NSString>()>(this, sel<"publisherBulletinID">());
+    return PublisherBulletinID::send(this);
 }
 void BBBulletin::setPublisherBulletinID(Borrowed<NSString> publisherBulletinID) {
-    send<void(NSString*)>(this, sel<"setPublisherBulletinID:">(), publisherBulletinID.get());
+    SetPublisherBulletinID::send(this, publisherBulletinID.get());
 }
 Ref<NSDate> BBBulletin::date() const {
-    return send<Ref<NSDate>()>(this, sel<"date">());
+    return Date::send(this);
 }
 void BBBulletin::setDate(Borrowed<NSDate> date) {
-    send<void(NSDate*)>(this, sel<"setDate:">(), date.get());
+    SetDate::send(this, date.get());
 }
 Ref<BBAction> BBBulletin::defaultAction() const {
-    return objc::cast<BBAction>(send<Ref<NSObject>()>(this, sel<"defaultAction">()));
+    return objc::cast<BBAction>(DefaultAction::send(this));
 }
 void BBBulletin::setDefaultAction(Borrowed<BBAction> action) {
-    send<void(NSObject*)>(this, sel<"setDefaultAction:">(), action.get());
+    SetDefaultAction::send(this, action.get());
 }
 
 // Strings are kept as given: the platform copies them, but ours never change.

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/NSDate.h"
 #include "platform/foundation/NSString.h"
+#include "platform/objc/Message.h"
 #include "platform/objc/NSObject.h"
 #include "platform/springboard/BBAction.h"
 
@@ -10,9 +11,8 @@
 // platform's, it is not safe to change from two threads at once; once handed
 // over it is only read.
 class BBBulletin : public NSObject {
+    LUMIN_OBJECT(BBBulletin, NSObject)
 public:
-    static Class staticClass();
-
     Ref<NSString> title() const;
     void setTitle(Borrowed<NSString> title);
     // The body text.
@@ -59,4 +59,25 @@ private:
     void setDateImpl(NSDate* date);
     Ref<NSObject> defaultActionImpl() const;
     void setDefaultActionImpl(NSObject* action);
+
+public:
+    // Its messages and named fields.
+    using Title = objc::Message<"title", &BBBulletin::titleImpl>;
+    using SetTitle = objc::Message<"setTitle:", &BBBulletin::setTitleImpl>;
+    using Message = objc::Message<"message", &BBBulletin::messageImpl>;
+    using SetMessage = objc::Message<"setMessage:", &BBBulletin::setMessageImpl>;
+    using SectionID = objc::Message<"sectionID", &BBBulletin::sectionIDImpl>;
+    using SetSectionID = objc::Message<"setSectionID:", &BBBulletin::setSectionIDImpl>;
+    using BulletinID = objc::Message<"bulletinID", &BBBulletin::bulletinIDImpl>;
+    using SetBulletinID = objc::Message<"setBulletinID:", &BBBulletin::setBulletinIDImpl>;
+    using RecordID = objc::Message<"recordID", &BBBulletin::recordIDImpl>;
+    using SetRecordID = objc::Message<"setRecordID:", &BBBulletin::setRecordIDImpl>;
+    using PublisherBulletinID =
+        objc::Message<"publisherBulletinID", &BBBulletin::publisherBulletinIDImpl>;
+    using SetPublisherBulletinID =
+        objc::Message<"setPublisherBulletinID:", &BBBulletin::setPublisherBulletinIDImpl>;
+    using Date = objc::Message<"date", &BBBulletin::dateImpl>;
+    using SetDate = objc::Message<"setDate:", &BBBulletin::setDateImpl>;
+    using DefaultAction = objc::Message<"defaultAction", &BBBulletin::defaultActionImpl>;
+    using SetDefaultAction = objc::Message<"setDefaultAction:", &BBBulletin::setDefaultActionImpl>;
 };

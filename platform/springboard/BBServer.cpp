@@ -1,6 +1,6 @@
 #include "platform/springboard/BBServer.h"
 
-#include "platform/objc/ClassBuilder.h"
+#include "platform/objc/Message.h"
 #include "platform/springboard/BBBulletin.h"
 
 #include <string>
@@ -11,27 +11,10 @@ using objc::send;
 
 constinit AtomicWeakRef<DispatchQueue> __BBServerQueue;
 
-namespace {
-constexpr const char* longInitialiser =
-    "initWithQueue:dataProviderManager:syncService:dismissalSyncCache:observerListener:"
-    "utilitiesListener:conduitListener:systemStateListener:settingsListener:";
-using LongInitialiser = Ref<NSObject>(DispatchQueue*, NSObject*, NSObject*, NSObject*, NSObject*,
-                                      NSObject*, NSObject*, NSObject*, NSObject*);
-} // namespace
-
-Class BBServer::staticClass() {
-    static const Class cls =
-        objc::registerClass<BBServer>("BBServer", NSObject::staticClass(), [](auto& c) {
-            c.template method<&BBServer::initWithQueueImpl>("initWithQueue:")
-                .template method<&BBServer::initWithCollaboratorsImpl>(longInitialiser)
-                .template method<&BBServer::publishBulletinImpl>("publishBulletin:destinations:");
-        });
-    return cls;
-}
-LUMIN_REGISTER_CLASS(BBServer)
+LUMIN_IMPLEMENT_CLASS(BBServer, InitWithQueue, InitWithCollaborators, PublishBulletinDestinations)
 
 Ref<NSObject> BBServer::initWithQueue(Borrowed<DispatchQueue> queue) {
-    return send<Ref<NSObject>(DispatchQueue*)>(this, sel<"initWithQueue:">(), queue.get());
+    return InitWithQueue::send(this, queue.get());
 }
 Ref<NSObject>
 BBServer::initWithQueue(Borrowed<DispatchQueue> queue, Borrowed<NSObject> dataProviderManager,
@@ -39,15 +22,13 @@ BBServer::initWithQueue(Borrowed<DispatchQueue> queue, Borrowed<NSObject> dataPr
                         Borrowed<NSObject> observerListener, Borrowed<NSObject> utilitiesListener,
                         Borrowed<NSObject> conduitListener, Borrowed<NSObject> systemStateListener,
                         Borrowed<NSObject> settingsListener) {
-    return send<LongInitialiser>(this, sel_registerName(longInitialiser), queue.get(),
-                                 dataProviderManager.get(), syncService.get(),
-                                 dismissalSyncCache.get(), observerListener.get(),
-                                 utilitiesListener.get(), conduitListener.get(),
-                                 systemStateListener.get(), settingsListener.get());
+    return InitWithCollaborators::send(
+        this, queue.get(), dataProviderManager.get(), syncService.get(), dismissalSyncCache.get(),
+        observerListener.get(), utilitiesListener.get(), conduitListener.get(),
+        systemStateListener.get(), settingsListener.get());
 }
 void BBServer::publishBulletin(Borrowed<BBBulletin> bulletin, unsigned long long destinations) {
-    send<void(NSObject*, unsigned long long)>(this, sel<"publishBulletin:destinations:">(),
-                                              bulletin.get(), destinations);
+    PublishBulletinDestinations::send(this, bulletin.get(), destinations);
 }
 
 Ref<DispatchQueue> BBServer::queue() const {

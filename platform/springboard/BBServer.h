@@ -2,6 +2,7 @@
 
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/objc/AtomicWeakRef.h"
+#include "platform/objc/Message.h"
 #include "platform/objc/NSObject.h"
 #include "platform/springboard/BBBulletin.h"
 
@@ -18,9 +19,8 @@
 // (see BBAction.h). A server is destroyed through `dealloc`, inherited from
 // the root class, so a hook of `dealloc` on this class sees every server go.
 class BBServer : public NSObject {
+    LUMIN_OBJECT(BBServer, NSObject)
 public:
-    static Class staticClass();
-
     // Where a published bulletin goes: the lock screen's notification list,
     // once the host connects one. Called on the server's queue, one bulletin
     // at a time.
@@ -79,6 +79,17 @@ private:
                                             NSObject* systemStateListener,
                                             NSObject* settingsListener);
     void publishBulletinImpl(NSObject* bulletin, unsigned long long destinations);
+
+public:
+    // Its messages and named fields.
+    using InitWithQueue = objc::Message<"initWithQueue:", &BBServer::initWithQueueImpl>;
+    using InitWithCollaborators =
+        objc::Message<"initWithQueue:dataProviderManager:syncService:dismissalSyncCache:"
+                      "observerListener:utilitiesListener:conduitListener:systemStateListener:"
+                      "settingsListener:",
+                      &BBServer::initWithCollaboratorsImpl>;
+    using PublishBulletinDestinations =
+        objc::Message<"publishBulletin:destinations:", &BBServer::publishBulletinImpl>;
 };
 
 // The queue of the newest bulletin server, set by its initialiser. Exported

@@ -6,7 +6,7 @@
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/NSString.h"
 #include "platform/mediaremote/MediaRemote.h"
-#include "platform/objc/ClassBuilder.h"
+#include "platform/objc/Message.h"
 #include "platform/objc/WeakRef.h"
 #include "platform/springboard/MediaControlsHeaderView.h"
 #include "platform/springboard/PLPlatterView.h"
@@ -16,21 +16,8 @@
 using objc::sel;
 using objc::send;
 
-Class CSAdjunctItemView::staticClass() {
-    using V = CSAdjunctItemView;
-    static const Class cls =
-        objc::registerClass<V>("CSAdjunctItemView", UIView::staticClass(), [](auto& c) {
-            c.template method<&V::initWithFrameImpl>("initWithFrame:")
-                .template method<&V::updateNowPlayingInfoImpl>("_updateNowPlayingInfo")
-                .template method<&V::layoutSubviewsImpl>("layoutSubviews")
-                .template method<&V::traitCollectionDidChangeImpl>("traitCollectionDidChange:")
-                .template method<&V::sizeThatFitsImpl>("sizeThatFits:")
-                .template field<&V::platterView_>("_platterView")
-                .template field<&V::headerView_>("_headerView");
-        });
-    return cls;
-}
-LUMIN_REGISTER_CLASS(CSAdjunctItemView)
+LUMIN_IMPLEMENT_CLASS(CSAdjunctItemView, InitWithFrame, UpdateNowPlayingInfo, LayoutSubviews,
+                      TraitCollectionDidChange, SizeThatFits, PlatterViewField, HeaderViewField)
 
 CSAdjunctItemView::CSAdjunctItemView() = default;
 CSAdjunctItemView::~CSAdjunctItemView() = default;
@@ -47,8 +34,7 @@ Ref<MediaControlsHeaderView> CSAdjunctItemView::headerView() const {
 }
 
 Ref<NSObject> CSAdjunctItemView::initWithFrameImpl(CGRect frame) {
-    Ref<NSObject> self =
-        objc::sendSuper<Ref<NSObject>(CGRect)>(this, sel<"initWithFrame:">(), frame);
+    Ref<NSObject> self = UIView::InitWithFrame::sendSuper(this, frame);
     if (!self) {
         return nullptr;
     }
@@ -61,7 +47,7 @@ Ref<NSObject> CSAdjunctItemView::initWithFrameImpl(CGRect frame) {
         this, sel<"_updateNowPlayingInfo">(), kMRMediaRemoteNowPlayingInfoDidChangeNotification,
         nullptr);
     // Shows what plays already.
-    send<void()>(this, sel<"_updateNowPlayingInfo">());
+    UpdateNowPlayingInfo::send(this);
     return self;
 }
 
@@ -86,7 +72,7 @@ void CSAdjunctItemView::showNowPlayingInfo(NSDictionary* informationArgument) {
 }
 
 void CSAdjunctItemView::layoutSubviewsImpl() {
-    objc::sendSuper<void()>(this, sel<"layoutSubviews">());
+    UIView::LayoutSubviews::sendSuper(this);
     platterView_->setFrame(bounds());
     // The platter's content view takes the platter's size in the platter's
     // own pass, which comes after this one.
@@ -94,7 +80,7 @@ void CSAdjunctItemView::layoutSubviewsImpl() {
 }
 
 void CSAdjunctItemView::traitCollectionDidChangeImpl(UITraitCollection* previous) {
-    objc::sendSuper<void(UITraitCollection*)>(this, sel<"traitCollectionDidChange:">(), previous);
+    UIView::TraitCollectionDidChange::sendSuper(this, previous);
     setNeedsLayout();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/graphics/CGGeometry.h"
+#include "platform/objc/Message.h"
 #include "platform/objc/NSObject.h"
 #include "platform/uikit/UIView.h"
 
@@ -26,9 +27,8 @@ class UITraitCollection;
 // whose `backgroundMaterialView` draws its background) and "_headerView"
 // (the MediaControlsHeaderView).
 class CSAdjunctItemView : public UIView {
+    LUMIN_OBJECT(CSAdjunctItemView, UIView)
 public:
-    static Class staticClass();
-
     CSAdjunctItemView();
 
     static Ref<CSAdjunctItemView> create(CGRect frame = CGRectZero);
@@ -54,4 +54,19 @@ private:
     void traitCollectionDidChangeImpl(UITraitCollection* previous);
     // The given width; the now-playing view's height.
     CGSize sizeThatFitsImpl(CGSize size) const;
+
+public:
+    // Its messages and named fields.
+    using InitWithFrame =
+        objc::Override<UIView::InitWithFrame, &CSAdjunctItemView::initWithFrameImpl>;
+    using UpdateNowPlayingInfo =
+        objc::Message<"_updateNowPlayingInfo", &CSAdjunctItemView::updateNowPlayingInfoImpl>;
+    using LayoutSubviews =
+        objc::Override<UIView::LayoutSubviews, &CSAdjunctItemView::layoutSubviewsImpl>;
+    using TraitCollectionDidChange =
+        objc::Override<UIView::TraitCollectionDidChange,
+                       &CSAdjunctItemView::traitCollectionDidChangeImpl>;
+    using SizeThatFits = objc::Override<UIView::SizeThatFits, &CSAdjunctItemView::sizeThatFitsImpl>;
+    using PlatterViewField = objc::Field<"_platterView", &CSAdjunctItemView::platterView_>;
+    using HeaderViewField = objc::Field<"_headerView", &CSAdjunctItemView::headerView_>;
 };

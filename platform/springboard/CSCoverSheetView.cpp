@@ -1,7 +1,7 @@
 #include "platform/springboard/CSCoverSheetView.h"
 
 #include "platform/foundation/NSString.h"
-#include "platform/objc/ClassBuilder.h"
+#include "platform/objc/Message.h"
 #include "platform/springboard/NCNotificationListView.h"
 #include "platform/uikit/UIColor.h"
 #include "platform/uikit/UIFont.h"
@@ -15,23 +15,9 @@
 using objc::sel;
 using objc::send;
 
-Class CSCoverSheetView::staticClass() {
-    using V = CSCoverSheetView;
-    static const Class cls =
-        objc::registerClass<V>("CSCoverSheetView", UIView::staticClass(), [](auto& c) {
-            c.template method<&V::initWithFrameImpl>("initWithFrame:")
-                .template method<&V::notificationListViewImpl>("notificationListView")
-                .template method<&V::widgetStackViewImpl>("widgetStackView")
-                .template method<&V::adjunctItemViewImpl>("adjunctItemView")
-                .template method<&V::setAdjunctItemViewImpl>("setAdjunctItemView:")
-                .template method<&V::layoutSubviewsImpl>("layoutSubviews")
-                .template field<&V::wallpaperView_>("_wallpaperView")
-                .template field<&V::dateLabel_>("_dateLabel")
-                .template field<&V::timeLabel_>("_timeLabel");
-        });
-    return cls;
-}
-LUMIN_REGISTER_CLASS(CSCoverSheetView)
+LUMIN_IMPLEMENT_CLASS(CSCoverSheetView, InitWithFrame, NotificationListView, WidgetStackView,
+                      AdjunctItemView, SetAdjunctItemView, LayoutSubviews, WallpaperViewField,
+                      DateLabelField, TimeLabelField)
 
 CSCoverSheetView::CSCoverSheetView() = default;
 CSCoverSheetView::~CSCoverSheetView() = default;
@@ -41,17 +27,17 @@ Ref<CSCoverSheetView> CSCoverSheetView::create(CGRect frame) {
 }
 
 Ref<NCNotificationListView> CSCoverSheetView::notificationListView() const {
-    return send<Ref<NCNotificationListView>()>(this, sel<"notificationListView">());
+    return NotificationListView::send(this);
 }
 Ref<UIStackView> CSCoverSheetView::widgetStackView() const {
-    return send<Ref<UIStackView>()>(this, sel<"widgetStackView">());
+    return WidgetStackView::send(this);
 }
 
 Ref<UIView> CSCoverSheetView::adjunctItemView() const {
-    return send<Ref<UIView>()>(this, sel<"adjunctItemView">());
+    return AdjunctItemView::send(this);
 }
 void CSCoverSheetView::setAdjunctItemView(Borrowed<UIView> view) {
-    send<void(UIView*)>(this, sel<"setAdjunctItemView:">(), view.get());
+    SetAdjunctItemView::send(this, view.get());
 }
 
 namespace {
@@ -68,8 +54,7 @@ Ref<UILabel> clockLabel(const char* text, CGFloat fontSize, UIFontWeight weight)
 } // namespace
 
 Ref<NSObject> CSCoverSheetView::initWithFrameImpl(CGRect frame) {
-    Ref<NSObject> self =
-        objc::sendSuper<Ref<NSObject>(CGRect)>(this, sel<"initWithFrame:">(), frame);
+    Ref<NSObject> self = UIView::InitWithFrame::sendSuper(this, frame);
     if (!self) {
         return nullptr;
     }
@@ -114,7 +99,7 @@ void CSCoverSheetView::setAdjunctItemViewImpl(UIView* view) {
 }
 
 void CSCoverSheetView::layoutSubviewsImpl() {
-    objc::sendSuper<void()>(this, sel<"layoutSubviews">());
+    UIView::LayoutSubviews::sendSuper(this);
     const CGFloat width = bounds().size.width;
     wallpaperView_->setFrame(bounds());
     const CGFloat dateHeight = dateLabel_->sizeThatFits(CGSize{width, 0}).height;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/graphics/CGGeometry.h"
+#include "platform/objc/Message.h"
 #include "platform/objc/NSObject.h"
 #include "platform/uikit/UIView.h"
 
@@ -25,6 +26,7 @@ class UIStackView;
 // adjunct item asks for it; whoever adds a widget platter to the column asks
 // for it too.
 class CSCoverSheetView : public UIView {
+    LUMIN_OBJECT(CSCoverSheetView, UIView)
 public:
     static constexpr CGFloat clockAreaHeight = 170;
     static constexpr CGFloat widgetInset = 8;
@@ -36,8 +38,6 @@ public:
     static constexpr CGFloat timeFontSize = 76;
     static constexpr const char* defaultTime = "9:41";
     static constexpr const char* defaultDate = "Tuesday, January 9";
-
-    static Class staticClass();
 
     CSCoverSheetView();
 
@@ -73,4 +73,22 @@ private:
     Ref<UIView> adjunctItemViewImpl() const { return adjunctItemView_; }
     void setAdjunctItemViewImpl(UIView* view);
     void layoutSubviewsImpl();
+
+public:
+    // Its messages and named fields.
+    using InitWithFrame =
+        objc::Override<UIView::InitWithFrame, &CSCoverSheetView::initWithFrameImpl>;
+    using NotificationListView =
+        objc::Message<"notificationListView", &CSCoverSheetView::notificationListViewImpl>;
+    using WidgetStackView =
+        objc::Message<"widgetStackView", &CSCoverSheetView::widgetStackViewImpl>;
+    using AdjunctItemView =
+        objc::Message<"adjunctItemView", &CSCoverSheetView::adjunctItemViewImpl>;
+    using SetAdjunctItemView =
+        objc::Message<"setAdjunctItemView:", &CSCoverSheetView::setAdjunctItemViewImpl>;
+    using LayoutSubviews =
+        objc::Override<UIView::LayoutSubviews, &CSCoverSheetView::layoutSubviewsImpl>;
+    using WallpaperViewField = objc::Field<"_wallpaperView", &CSCoverSheetView::wallpaperView_>;
+    using DateLabelField = objc::Field<"_dateLabel", &CSCoverSheetView::dateLabel_>;
+    using TimeLabelField = objc::Field<"_timeLabel", &CSCoverSheetView::timeLabel_>;
 };

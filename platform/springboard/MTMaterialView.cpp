@@ -1,34 +1,22 @@
 #include "platform/springboard/MTMaterialView.h"
 
-#include "platform/objc/ClassBuilder.h"
+#include "platform/objc/Message.h"
 #include "platform/uikit/CALayer.h"
 
 using objc::sel;
 using objc::send;
 
-Class MTMaterialView::staticClass() {
-    static const Class cls =
-        objc::registerClass<MTMaterialView>("MTMaterialView", UIView::staticClass(), [](auto& c) {
-            c.template classMethod<&MTMaterialView::materialViewWithRecipeImpl>(
-                 "materialViewWithRecipe:")
-                .template method<&MTMaterialView::recipeImpl>("recipe")
-                .template method<&MTMaterialView::setRecipeImpl>("setRecipe:")
-                .template method<&MTMaterialView::traitCollectionDidChangeImpl>(
-                    "traitCollectionDidChange:");
-        });
-    return cls;
-}
-LUMIN_REGISTER_CLASS(MTMaterialView)
+LUMIN_IMPLEMENT_CLASS(MTMaterialView, MaterialViewWithRecipe, Recipe, SetRecipe,
+                      TraitCollectionDidChange)
 
 Ref<MTMaterialView> MTMaterialView::materialViewWithRecipe(MTMaterialRecipe recipe) {
-    return send<Ref<MTMaterialView>(MTMaterialRecipe)>(staticClass(),
-                                                       sel<"materialViewWithRecipe:">(), recipe);
+    return MaterialViewWithRecipe::send(staticClass(), recipe);
 }
 MTMaterialRecipe MTMaterialView::recipe() const {
-    return send<MTMaterialRecipe()>(this, sel<"recipe">());
+    return Recipe::send(this);
 }
 void MTMaterialView::setRecipe(MTMaterialRecipe recipe) {
-    send<void(MTMaterialRecipe)>(this, sel<"setRecipe:">(), recipe);
+    SetRecipe::send(this, recipe);
 }
 
 MTMaterialView::Look MTMaterialView::defaultLook(MTMaterialRecipe recipe,
@@ -69,6 +57,6 @@ void MTMaterialView::setRecipeImpl(MTMaterialRecipe recipe) {
 }
 
 void MTMaterialView::traitCollectionDidChangeImpl(UITraitCollection* previous) {
-    objc::sendSuper<void(UITraitCollection*)>(this, sel<"traitCollectionDidChange:">(), previous);
+    UIView::TraitCollectionDidChange::sendSuper(this, previous);
     applyBackdrop();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/graphics/CGGeometry.h"
+#include "platform/objc/Message.h"
 #include "platform/objc/NSObject.h"
 #include "platform/uikit/ColorComponents.h"
 #include "platform/uikit/UITraitCollection.h"
@@ -25,14 +26,13 @@ inline constexpr MTMaterialRecipe MTMaterialRecipeControls = 4;
 // colour set on the view lies over that fill, which is how a platter gets
 // tinted.
 class MTMaterialView : public UIView {
+    LUMIN_OBJECT(MTMaterialView, UIView)
 public:
     // What a recipe looks like in a style.
     struct Look {
         CGFloat cornerRadius = 0;
         std::optional<lumin::uikit::ColorComponents::Rgba> backdrop; // none: no fill
     };
-
-    static Class staticClass();
 
     // A material view with the recipe, made with alloc and an initialiser.
     static Ref<MTMaterialView> materialViewWithRecipe(MTMaterialRecipe recipe);
@@ -54,4 +54,13 @@ private:
     MTMaterialRecipe recipeImpl() const { return recipe_; }
     void setRecipeImpl(MTMaterialRecipe recipe);
     void traitCollectionDidChangeImpl(UITraitCollection* previous);
+
+public:
+    // Its messages and named fields.
+    using MaterialViewWithRecipe =
+        objc::ClassMessage<"materialViewWithRecipe:", &MTMaterialView::materialViewWithRecipeImpl>;
+    using Recipe = objc::Message<"recipe", &MTMaterialView::recipeImpl>;
+    using SetRecipe = objc::Message<"setRecipe:", &MTMaterialView::setRecipeImpl>;
+    using TraitCollectionDidChange = objc::Override<UIView::TraitCollectionDidChange,
+                                                    &MTMaterialView::traitCollectionDidChangeImpl>;
 };

@@ -2,7 +2,7 @@
 
 #include "platform/foundation/NSArray.h"
 #include "platform/foundation/NSString.h"
-#include "platform/objc/ClassBuilder.h"
+#include "platform/objc/Message.h"
 #include "platform/springboard/PlatterTextColors.h"
 #include "platform/uikit/CALayer.h"
 #include "platform/uikit/UIColor.h"
@@ -16,23 +16,8 @@
 using objc::sel;
 using objc::send;
 
-Class MTPlatterHeaderContentView::staticClass() {
-    using V = MTPlatterHeaderContentView;
-    static const Class cls =
-        objc::registerClass<V>("MTPlatterHeaderContentView", UIView::staticClass(), [](auto& c) {
-            c.template method<&V::initWithFrameImpl>("initWithFrame:")
-                .template method<&V::iconsImpl>("icons")
-                .template method<&V::setIconsImpl>("setIcons:")
-                .template method<&V::titleImpl>("title")
-                .template method<&V::setTitleImpl>("setTitle:")
-                .template method<&V::layoutSubviewsImpl>("layoutSubviews")
-                .template method<&V::traitCollectionDidChangeImpl>("traitCollectionDidChange:")
-                .template field<&V::iconView_>("_iconView")
-                .template field<&V::titleLabel_>("_titleLabel");
-        });
-    return cls;
-}
-LUMIN_REGISTER_CLASS(MTPlatterHeaderContentView)
+LUMIN_IMPLEMENT_CLASS(MTPlatterHeaderContentView, InitWithFrame, Icons, SetIcons, Title, SetTitle,
+                      LayoutSubviews, TraitCollectionDidChange, IconViewField, TitleLabelField)
 
 MTPlatterHeaderContentView::MTPlatterHeaderContentView() = default;
 MTPlatterHeaderContentView::~MTPlatterHeaderContentView() = default;
@@ -43,21 +28,20 @@ Ref<MTPlatterHeaderContentView> MTPlatterHeaderContentView::create() {
 }
 
 Ref<NSArray> MTPlatterHeaderContentView::icons() const {
-    return send<Ref<NSArray>()>(this, sel<"icons">());
+    return Icons::send(this);
 }
 void MTPlatterHeaderContentView::setIcons(Borrowed<NSArray> icons) {
-    send<void(NSArray*)>(this, sel<"setIcons:">(), icons.get());
+    SetIcons::send(this, icons.get());
 }
 Ref<NSString> MTPlatterHeaderContentView::title() const {
-    return send<Ref<NSString>()>(this, sel<"title">());
+    return Title::send(this);
 }
 void MTPlatterHeaderContentView::setTitle(Borrowed<NSString> title) {
-    send<void(NSString*)>(this, sel<"setTitle:">(), title.get());
+    SetTitle::send(this, title.get());
 }
 
 Ref<NSObject> MTPlatterHeaderContentView::initWithFrameImpl(CGRect frame) {
-    Ref<NSObject> self =
-        objc::sendSuper<Ref<NSObject>(CGRect)>(this, sel<"initWithFrame:">(), frame);
+    Ref<NSObject> self = UIView::InitWithFrame::sendSuper(this, frame);
     if (!self) {
         return nullptr;
     }
@@ -101,7 +85,7 @@ void MTPlatterHeaderContentView::setTitleImpl(NSString* title) {
 }
 
 void MTPlatterHeaderContentView::layoutSubviewsImpl() {
-    objc::sendSuper<void()>(this, sel<"layoutSubviews">());
+    UIView::LayoutSubviews::sendSuper(this);
     const CGSize size = bounds().size;
     iconFrame_ = hasIcon()
                      ? CGRectMake(leadingInset, (size.height - iconSide) / 2, iconSide, iconSide)
@@ -114,7 +98,7 @@ void MTPlatterHeaderContentView::layoutSubviewsImpl() {
 }
 
 void MTPlatterHeaderContentView::traitCollectionDidChangeImpl(UITraitCollection* previous) {
-    objc::sendSuper<void(UITraitCollection*)>(this, sel<"traitCollectionDidChange:">(), previous);
+    UIView::TraitCollectionDidChange::sendSuper(this, previous);
     titleLabel_->setTextColor(
         lumin::springboard::platterSecondaryTextColor(traitCollection()->userInterfaceStyle()));
 }

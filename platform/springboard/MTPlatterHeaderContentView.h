@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/graphics/CGGeometry.h"
+#include "platform/objc/Message.h"
 #include "platform/objc/NSObject.h"
 #include "platform/uikit/UIView.h"
 
@@ -15,6 +16,7 @@ class UITraitCollection;
 // the name in a label in the secondary text colour of the interface style;
 // its own layout pass places them, leaving the icon out when there is none.
 class MTPlatterHeaderContentView : public UIView {
+    LUMIN_OBJECT(MTPlatterHeaderContentView, UIView)
 public:
     static constexpr CGFloat iconSide = 20;
     static constexpr CGFloat leadingInset = 12;
@@ -22,8 +24,6 @@ public:
     static constexpr CGFloat titleHeight = 20;
     static constexpr CGFloat titleFontSize = 13;
     static constexpr CGFloat iconCornerRadius = 4.5;
-
-    static Class staticClass();
 
     MTPlatterHeaderContentView();
 
@@ -66,4 +66,20 @@ private:
     void setTitleImpl(NSString* title);
     void layoutSubviewsImpl();
     void traitCollectionDidChangeImpl(UITraitCollection* previous);
+
+public:
+    // Its messages and named fields.
+    using InitWithFrame =
+        objc::Override<UIView::InitWithFrame, &MTPlatterHeaderContentView::initWithFrameImpl>;
+    using Icons = objc::Message<"icons", &MTPlatterHeaderContentView::iconsImpl>;
+    using SetIcons = objc::Message<"setIcons:", &MTPlatterHeaderContentView::setIconsImpl>;
+    using Title = objc::Message<"title", &MTPlatterHeaderContentView::titleImpl>;
+    using SetTitle = objc::Message<"setTitle:", &MTPlatterHeaderContentView::setTitleImpl>;
+    using LayoutSubviews =
+        objc::Override<UIView::LayoutSubviews, &MTPlatterHeaderContentView::layoutSubviewsImpl>;
+    using TraitCollectionDidChange =
+        objc::Override<UIView::TraitCollectionDidChange,
+                       &MTPlatterHeaderContentView::traitCollectionDidChangeImpl>;
+    using IconViewField = objc::Field<"_iconView", &MTPlatterHeaderContentView::iconView_>;
+    using TitleLabelField = objc::Field<"_titleLabel", &MTPlatterHeaderContentView::titleLabel_>;
 };

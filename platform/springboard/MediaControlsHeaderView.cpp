@@ -1,7 +1,7 @@
 #include "platform/springboard/MediaControlsHeaderView.h"
 
 #include "platform/foundation/NSString.h"
-#include "platform/objc/ClassBuilder.h"
+#include "platform/objc/Message.h"
 #include "platform/springboard/PlatterTextColors.h"
 #include "platform/uikit/CALayer.h"
 #include "platform/uikit/UIColor.h"
@@ -15,27 +15,9 @@
 using objc::sel;
 using objc::send;
 
-Class MediaControlsHeaderView::staticClass() {
-    using V = MediaControlsHeaderView;
-    static const Class cls =
-        objc::registerClass<V>("MediaControlsHeaderView", UIView::staticClass(), [](auto& c) {
-            c.template method<&V::initWithFrameImpl>("initWithFrame:")
-                .template method<&V::titleImpl>("title")
-                .template method<&V::setTitleImpl>("setTitle:")
-                .template method<&V::artistImpl>("artist")
-                .template method<&V::setArtistImpl>("setArtist:")
-                .template method<&V::artworkImpl>("artwork")
-                .template method<&V::setArtworkImpl>("setArtwork:")
-                .template method<&V::layoutSubviewsImpl>("layoutSubviews")
-                .template method<&V::sizeThatFitsImpl>("sizeThatFits:")
-                .template method<&V::traitCollectionDidChangeImpl>("traitCollectionDidChange:")
-                .template field<&V::artworkView_>("_artworkView")
-                .template field<&V::titleLabel_>("_titleLabel")
-                .template field<&V::artistLabel_>("_artistLabel");
-        });
-    return cls;
-}
-LUMIN_REGISTER_CLASS(MediaControlsHeaderView)
+LUMIN_IMPLEMENT_CLASS(MediaControlsHeaderView, InitWithFrame, Title, SetTitle, Artist, SetArtist,
+                      Artwork, SetArtwork, LayoutSubviews, SizeThatFits, TraitCollectionDidChange,
+                      ArtworkViewField, TitleLabelField, ArtistLabelField)
 
 MediaControlsHeaderView::MediaControlsHeaderView() = default;
 MediaControlsHeaderView::~MediaControlsHeaderView() = default;
@@ -45,27 +27,26 @@ Ref<MediaControlsHeaderView> MediaControlsHeaderView::create() {
 }
 
 Ref<NSString> MediaControlsHeaderView::title() const {
-    return send<Ref<NSString>()>(this, sel<"title">());
+    return Title::send(this);
 }
 void MediaControlsHeaderView::setTitle(Borrowed<NSString> title) {
-    send<void(NSString*)>(this, sel<"setTitle:">(), title.get());
+    SetTitle::send(this, title.get());
 }
 Ref<NSString> MediaControlsHeaderView::artist() const {
-    return send<Ref<NSString>()>(this, sel<"artist">());
+    return Artist::send(this);
 }
 void MediaControlsHeaderView::setArtist(Borrowed<NSString> artist) {
-    send<void(NSString*)>(this, sel<"setArtist:">(), artist.get());
+    SetArtist::send(this, artist.get());
 }
 Ref<UIImage> MediaControlsHeaderView::artwork() const {
-    return send<Ref<UIImage>()>(this, sel<"artwork">());
+    return Artwork::send(this);
 }
 void MediaControlsHeaderView::setArtwork(Borrowed<UIImage> artwork) {
-    send<void(UIImage*)>(this, sel<"setArtwork:">(), artwork.get());
+    SetArtwork::send(this, artwork.get());
 }
 
 Ref<NSObject> MediaControlsHeaderView::initWithFrameImpl(CGRect frame) {
-    Ref<NSObject> self =
-        objc::sendSuper<Ref<NSObject>(CGRect)>(this, sel<"initWithFrame:">(), frame);
+    Ref<NSObject> self = UIView::InitWithFrame::sendSuper(this, frame);
     if (!self) {
         return nullptr;
     }
@@ -110,7 +91,7 @@ void MediaControlsHeaderView::setArtworkImpl(UIImage* artwork) {
 }
 
 void MediaControlsHeaderView::layoutSubviewsImpl() {
-    objc::sendSuper<void()>(this, sel<"layoutSubviews">());
+    UIView::LayoutSubviews::sendSuper(this);
     const CGSize size = bounds().size;
     artworkFrame_ =
         artwork_ ? CGRectMake(inset, (size.height - artworkSide) / 2, artworkSide, artworkSide)
@@ -140,7 +121,7 @@ void MediaControlsHeaderView::layoutSubviewsImpl() {
 }
 
 void MediaControlsHeaderView::traitCollectionDidChangeImpl(UITraitCollection* previous) {
-    objc::sendSuper<void(UITraitCollection*)>(this, sel<"traitCollectionDidChange:">(), previous);
+    UIView::TraitCollectionDidChange::sendSuper(this, previous);
     applyTextColors();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/graphics/CGGeometry.h"
+#include "platform/objc/Message.h"
 #include "platform/objc/NSObject.h"
 #include "platform/uikit/UIView.h"
 
@@ -17,6 +18,7 @@ class UITraitCollection;
 // the artwork's slot is left out when there is no artwork, and a missing
 // text takes no line.
 class MediaControlsHeaderView : public UIView {
+    LUMIN_OBJECT(MediaControlsHeaderView, UIView)
 public:
     static constexpr CGFloat inset = 16;
     static constexpr CGFloat artworkSide = 64;
@@ -24,8 +26,6 @@ public:
     static constexpr CGFloat lineHeight = 20;
     static constexpr CGFloat fontSize = 15;
     static constexpr CGFloat artworkCornerRadius = 8;
-
-    static Class staticClass();
 
     MediaControlsHeaderView();
 
@@ -78,4 +78,25 @@ private:
     void traitCollectionDidChangeImpl(UITraitCollection* previous);
     // The given width; the artwork's height between two insets.
     CGSize sizeThatFitsImpl(CGSize size) const;
+
+public:
+    // Its messages and named fields.
+    using InitWithFrame =
+        objc::Override<UIView::InitWithFrame, &MediaControlsHeaderView::initWithFrameImpl>;
+    using Title = objc::Message<"title", &MediaControlsHeaderView::titleImpl>;
+    using SetTitle = objc::Message<"setTitle:", &MediaControlsHeaderView::setTitleImpl>;
+    using Artist = objc::Message<"artist", &MediaControlsHeaderView::artistImpl>;
+    using SetArtist = objc::Message<"setArtist:", &MediaControlsHeaderView::setArtistImpl>;
+    using Artwork = objc::Message<"artwork", &MediaControlsHeaderView::artworkImpl>;
+    using SetArtwork = objc::Message<"setArtwork:", &MediaControlsHeaderView::setArtworkImpl>;
+    using LayoutSubviews =
+        objc::Override<UIView::LayoutSubviews, &MediaControlsHeaderView::layoutSubviewsImpl>;
+    using SizeThatFits =
+        objc::Override<UIView::SizeThatFits, &MediaControlsHeaderView::sizeThatFitsImpl>;
+    using TraitCollectionDidChange =
+        objc::Override<UIView::TraitCollectionDidChange,
+                       &MediaControlsHeaderView::traitCollectionDidChangeImpl>;
+    using ArtworkViewField = objc::Field<"_artworkView", &MediaControlsHeaderView::artworkView_>;
+    using TitleLabelField = objc::Field<"_titleLabel", &MediaControlsHeaderView::titleLabel_>;
+    using ArtistLabelField = objc::Field<"_artistLabel", &MediaControlsHeaderView::artistLabel_>;
 };

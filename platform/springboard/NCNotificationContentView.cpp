@@ -1,7 +1,7 @@
 #include "platform/springboard/NCNotificationContentView.h"
 
 #include "platform/foundation/NSString.h"
-#include "platform/objc/ClassBuilder.h"
+#include "platform/objc/Message.h"
 #include "platform/springboard/PlatterTextColors.h"
 #include "platform/uikit/UIColor.h"
 #include "platform/uikit/UIFont.h"
@@ -12,25 +12,9 @@
 using objc::sel;
 using objc::send;
 
-Class NCNotificationContentView::staticClass() {
-    static const Class cls = objc::registerClass<NCNotificationContentView>(
-        "NCNotificationContentView", UIView::staticClass(), [](auto& c) {
-            c.template method<&NCNotificationContentView::initWithFrameImpl>("initWithFrame:")
-                .template method<&NCNotificationContentView::primaryTextImpl>("primaryText")
-                .template method<&NCNotificationContentView::setPrimaryTextImpl>("setPrimaryText:")
-                .template method<&NCNotificationContentView::secondaryTextImpl>("secondaryText")
-                .template method<&NCNotificationContentView::setSecondaryTextImpl>(
-                    "setSecondaryText:")
-                .template method<&NCNotificationContentView::layoutSubviewsImpl>("layoutSubviews")
-                .template method<&NCNotificationContentView::sizeThatFitsImpl>("sizeThatFits:")
-                .template method<&NCNotificationContentView::traitCollectionDidChangeImpl>(
-                    "traitCollectionDidChange:")
-                .template field<&NCNotificationContentView::primaryLabel_>("_primaryLabel")
-                .template field<&NCNotificationContentView::secondaryLabel_>("_secondaryLabel");
-        });
-    return cls;
-}
-LUMIN_REGISTER_CLASS(NCNotificationContentView)
+LUMIN_IMPLEMENT_CLASS(NCNotificationContentView, InitWithFrame, PrimaryText, SetPrimaryText,
+                      SecondaryText, SetSecondaryText, LayoutSubviews, SizeThatFits,
+                      TraitCollectionDidChange, PrimaryLabelField, SecondaryLabelField)
 
 NCNotificationContentView::NCNotificationContentView() = default;
 NCNotificationContentView::~NCNotificationContentView() = default;
@@ -40,21 +24,20 @@ Ref<NCNotificationContentView> NCNotificationContentView::create() {
 }
 
 Ref<NSString> NCNotificationContentView::primaryText() const {
-    return send<Ref<NSString>()>(this, sel<"primaryText">());
+    return PrimaryText::send(this);
 }
 void NCNotificationContentView::setPrimaryText(Borrowed<NSString> text) {
-    send<void(NSString*)>(this, sel<"setPrimaryText:">(), text.get());
+    SetPrimaryText::send(this, text.get());
 }
 Ref<NSString> NCNotificationContentView::secondaryText() const {
-    return send<Ref<NSString>()>(this, sel<"secondaryText">());
+    return SecondaryText::send(this);
 }
 void NCNotificationContentView::setSecondaryText(Borrowed<NSString> text) {
-    send<void(NSString*)>(this, sel<"setSecondaryText:">(), text.get());
+    SetSecondaryText::send(this, text.get());
 }
 
 Ref<NSObject> NCNotificationContentView::initWithFrameImpl(CGRect frame) {
-    Ref<NSObject> self =
-        objc::sendSuper<Ref<NSObject>(CGRect)>(this, sel<"initWithFrame:">(), frame);
+    Ref<NSObject> self = UIView::InitWithFrame::sendSuper(this, frame);
     if (!self) {
         return nullptr;
     }
@@ -104,7 +87,7 @@ void NCNotificationContentView::setSecondaryTextImpl(NSString* text) {
 }
 
 void NCNotificationContentView::layoutSubviewsImpl() {
-    objc::sendSuper<void()>(this, sel<"layoutSubviews">());
+    UIView::LayoutSubviews::sendSuper(this);
     const CGFloat width = std::max<CGFloat>(0, bounds().size.width - 2 * horizontalInset);
     CGFloat y = 0;
     primaryFrame_ = CGRectZero;
@@ -123,7 +106,7 @@ void NCNotificationContentView::layoutSubviewsImpl() {
 }
 
 void NCNotificationContentView::traitCollectionDidChangeImpl(UITraitCollection* previous) {
-    objc::sendSuper<void(UITraitCollection*)>(this, sel<"traitCollectionDidChange:">(), previous);
+    UIView::TraitCollectionDidChange::sendSuper(this, previous);
     applyTextColor();
 }
 

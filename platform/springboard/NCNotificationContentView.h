@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/graphics/CGGeometry.h"
+#include "platform/objc/Message.h"
 #include "platform/objc/NSObject.h"
 #include "platform/uikit/UIView.h"
 
@@ -13,12 +14,11 @@ class UITraitCollection;
 // colour of the interface style (the title in a heavier weight). Its own
 // layout pass places them; a missing text takes no line.
 class NCNotificationContentView : public UIView {
+    LUMIN_OBJECT(NCNotificationContentView, UIView)
 public:
     static constexpr CGFloat horizontalInset = 12;
     static constexpr CGFloat lineHeight = 20;
     static constexpr CGFloat fontSize = 15;
-
-    static Class staticClass();
 
     NCNotificationContentView();
 
@@ -62,4 +62,27 @@ private:
     void traitCollectionDidChangeImpl(UITraitCollection* previous);
     // The given width; a line's height per text present.
     CGSize sizeThatFitsImpl(CGSize size) const;
+
+public:
+    // Its messages and named fields.
+    using InitWithFrame =
+        objc::Override<UIView::InitWithFrame, &NCNotificationContentView::initWithFrameImpl>;
+    using PrimaryText = objc::Message<"primaryText", &NCNotificationContentView::primaryTextImpl>;
+    using SetPrimaryText =
+        objc::Message<"setPrimaryText:", &NCNotificationContentView::setPrimaryTextImpl>;
+    using SecondaryText =
+        objc::Message<"secondaryText", &NCNotificationContentView::secondaryTextImpl>;
+    using SetSecondaryText =
+        objc::Message<"setSecondaryText:", &NCNotificationContentView::setSecondaryTextImpl>;
+    using LayoutSubviews =
+        objc::Override<UIView::LayoutSubviews, &NCNotificationContentView::layoutSubviewsImpl>;
+    using SizeThatFits =
+        objc::Override<UIView::SizeThatFits, &NCNotificationContentView::sizeThatFitsImpl>;
+    using TraitCollectionDidChange =
+        objc::Override<UIView::TraitCollectionDidChange,
+                       &NCNotificationContentView::traitCollectionDidChangeImpl>;
+    using PrimaryLabelField =
+        objc::Field<"_primaryLabel", &NCNotificationContentView::primaryLabel_>;
+    using SecondaryLabelField =
+        objc::Field<"_secondaryLabel", &NCNotificationContentView::secondaryLabel_>;
 };

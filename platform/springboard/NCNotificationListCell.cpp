@@ -1,7 +1,7 @@
 #include "platform/springboard/NCNotificationListCell.h"
 
 #include "platform/foundation/NSArray.h"
-#include "platform/objc/ClassBuilder.h"
+#include "platform/objc/Message.h"
 #include "platform/springboard/NCNotificationListCellActionButtonsView.h"
 #include "platform/springboard/NCNotificationRequest.h"
 #include "platform/springboard/NCNotificationViewController.h"
@@ -9,26 +9,11 @@
 using objc::sel;
 using objc::send;
 
-Class NCNotificationListCell::staticClass() {
-    using C = NCNotificationListCell;
-    static const Class cls =
-        objc::registerClass<C>("NCNotificationListCell", UIView::staticClass(), [](auto& c) {
-            c.template method<&C::initWithFrameImpl>("initWithFrame:")
-                .template method<&C::contentViewControllerImpl>("contentViewController")
-                .template method<&C::setContentViewControllerImpl>("setContentViewController:")
-                .template method<&C::actionButtonsViewImpl>("actionButtonsView")
-                .template method<&C::actionsRevealedImpl>("actionsRevealed")
-                .template method<&C::setActionsRevealedImpl>("setActionsRevealed:")
-                .template method<&C::layoutSubviewsImpl>("layoutSubviews")
-                .template method<&C::sizeThatFitsImpl>("sizeThatFits:")
-                .template field<&C::contentViewController_>("_contentViewController")
-                .template field<&C::actionButtonsContainerView_>("_actionButtonsContainerView")
-                .template field<&C::contentContainerView_>("_contentContainerView")
-                .template field<&C::actionButtonsView_>("_actionButtonsView");
-        });
-    return cls;
-}
-LUMIN_REGISTER_CLASS(NCNotificationListCell)
+LUMIN_IMPLEMENT_CLASS(NCNotificationListCell, InitWithFrame, ContentViewController,
+                      SetContentViewController, ActionButtonsView, ActionsRevealed,
+                      SetActionsRevealed, LayoutSubviews, SizeThatFits, ContentViewControllerField,
+                      ActionButtonsContainerViewField, ContentContainerViewField,
+                      ActionButtonsViewField)
 
 NCNotificationListCell::NCNotificationListCell() = default;
 NCNotificationListCell::~NCNotificationListCell() = default;
@@ -41,28 +26,26 @@ Ref<NCNotificationListCell> NCNotificationListCell::create(CGRect frame) {
 // ---- faces -------------------------------------------------------------------
 
 Ref<NSObject> NCNotificationListCell::contentViewController() const {
-    return send<Ref<NSObject>()>(this, sel<"contentViewController">());
+    return ContentViewController::send(this);
 }
 void NCNotificationListCell::setContentViewController(
     Borrowed<NCNotificationViewController> controller) {
-    send<void(NCNotificationViewController*)>(this, sel<"setContentViewController:">(),
-                                              controller.get());
+    SetContentViewController::send(this, controller.get());
 }
 Ref<NCNotificationListCellActionButtonsView> NCNotificationListCell::actionButtonsView() const {
-    return send<Ref<NCNotificationListCellActionButtonsView>()>(this, sel<"actionButtonsView">());
+    return ActionButtonsView::send(this);
 }
 bool NCNotificationListCell::actionsRevealed() const {
-    return send<bool()>(this, sel<"actionsRevealed">());
+    return ActionsRevealed::send(this);
 }
 void NCNotificationListCell::setActionsRevealed(bool revealed) {
-    send<void(bool)>(this, sel<"setActionsRevealed:">(), revealed);
+    SetActionsRevealed::send(this, revealed);
 }
 
 // ---- building --------------------------------------------------------------------
 
 Ref<NSObject> NCNotificationListCell::initWithFrameImpl(CGRect frame) {
-    Ref<NSObject> self =
-        objc::sendSuper<Ref<NSObject>(CGRect)>(this, sel<"initWithFrame:">(), frame);
+    Ref<NSObject> self = UIView::InitWithFrame::sendSuper(this, frame);
     if (!self) {
         return nullptr;
     }
@@ -115,7 +98,7 @@ void NCNotificationListCell::setActionsRevealedImpl(bool revealed) {
 // ---- layout ----------------------------------------------------------------------------
 
 void NCNotificationListCell::layoutSubviewsImpl() {
-    objc::sendSuper<void()>(this, sel<"layoutSubviews">());
+    UIView::LayoutSubviews::sendSuper(this);
     const CGRect whole = bounds();
     const CGFloat width = whole.size.width;
     const CGFloat height = whole.size.height;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/graphics/CGGeometry.h"
+#include "platform/objc/Message.h"
 #include "platform/objc/NSObject.h"
 #include "platform/uikit/UIView.h"
 
@@ -28,10 +29,9 @@ class NCNotificationViewController;
 // Made with alloc and `initWithFrame:` (or `init`), which builds the tree;
 // `create` does both. The cell owns its controller.
 class NCNotificationListCell : public UIView {
+    LUMIN_OBJECT(NCNotificationListCell, UIView)
 public:
     static constexpr CGFloat revealGap = 8;
-
-    static Class staticClass();
 
     NCNotificationListCell();
 
@@ -69,4 +69,33 @@ private:
     void layoutSubviewsImpl();
     // The given width; the platter's height.
     CGSize sizeThatFitsImpl(CGSize size) const;
+
+public:
+    // Its messages and named fields.
+    using InitWithFrame =
+        objc::Override<UIView::InitWithFrame, &NCNotificationListCell::initWithFrameImpl>;
+    using ContentViewController =
+        objc::Message<"contentViewController", &NCNotificationListCell::contentViewControllerImpl>;
+    using SetContentViewController =
+        objc::Message<"setContentViewController:",
+                      &NCNotificationListCell::setContentViewControllerImpl>;
+    using ActionButtonsView =
+        objc::Message<"actionButtonsView", &NCNotificationListCell::actionButtonsViewImpl>;
+    using ActionsRevealed =
+        objc::Message<"actionsRevealed", &NCNotificationListCell::actionsRevealedImpl>;
+    using SetActionsRevealed =
+        objc::Message<"setActionsRevealed:", &NCNotificationListCell::setActionsRevealedImpl>;
+    using LayoutSubviews =
+        objc::Override<UIView::LayoutSubviews, &NCNotificationListCell::layoutSubviewsImpl>;
+    using SizeThatFits =
+        objc::Override<UIView::SizeThatFits, &NCNotificationListCell::sizeThatFitsImpl>;
+    using ContentViewControllerField =
+        objc::Field<"_contentViewController", &NCNotificationListCell::contentViewController_>;
+    using ActionButtonsContainerViewField =
+        objc::Field<"_actionButtonsContainerView",
+                    &NCNotificationListCell::actionButtonsContainerView_>;
+    using ContentContainerViewField =
+        objc::Field<"_contentContainerView", &NCNotificationListCell::contentContainerView_>;
+    using ActionButtonsViewField =
+        objc::Field<"_actionButtonsView", &NCNotificationListCell::actionButtonsView_>;
 };

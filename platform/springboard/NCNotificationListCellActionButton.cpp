@@ -1,7 +1,7 @@
 #include "platform/springboard/NCNotificationListCellActionButton.h"
 
 #include "platform/foundation/NSString.h"
-#include "platform/objc/ClassBuilder.h"
+#include "platform/objc/Message.h"
 #include "platform/springboard/MTMaterialView.h"
 #include "platform/springboard/PlatterTextColors.h"
 #include "platform/uikit/UIColor.h"
@@ -13,22 +13,9 @@
 using objc::sel;
 using objc::send;
 
-Class NCNotificationListCellActionButton::staticClass() {
-    using B = NCNotificationListCellActionButton;
-    static const Class cls = objc::registerClass<B>(
-        "NCNotificationListCellActionButton", UIView::staticClass(), [](auto& c) {
-            c.template method<&B::initWithFrameImpl>("initWithFrame:")
-                .template method<&B::titleImpl>("title")
-                .template method<&B::setTitleImpl>("setTitle:")
-                .template method<&B::backgroundViewImpl>("backgroundView")
-                .template method<&B::layoutSubviewsImpl>("layoutSubviews")
-                .template method<&B::traitCollectionDidChangeImpl>("traitCollectionDidChange:")
-                .template field<&B::backgroundView_>("_backgroundView")
-                .template field<&B::titleLabel_>("_titleLabel");
-        });
-    return cls;
-}
-LUMIN_REGISTER_CLASS(NCNotificationListCellActionButton)
+LUMIN_IMPLEMENT_CLASS(NCNotificationListCellActionButton, InitWithFrame, Title, SetTitle,
+                      BackgroundView, LayoutSubviews, TraitCollectionDidChange, BackgroundViewField,
+                      TitleLabelField)
 
 NCNotificationListCellActionButton::NCNotificationListCellActionButton() = default;
 NCNotificationListCellActionButton::~NCNotificationListCellActionButton() = default;
@@ -42,18 +29,17 @@ NCNotificationListCellActionButton::create(Borrowed<NSString> title) {
 }
 
 Ref<NSString> NCNotificationListCellActionButton::title() const {
-    return send<Ref<NSString>()>(this, sel<"title">());
+    return Title::send(this);
 }
 void NCNotificationListCellActionButton::setTitle(Borrowed<NSString> title) {
-    send<void(NSString*)>(this, sel<"setTitle:">(), title.get());
+    SetTitle::send(this, title.get());
 }
 Ref<UIView> NCNotificationListCellActionButton::backgroundView() const {
-    return send<Ref<UIView>()>(this, sel<"backgroundView">());
+    return BackgroundView::send(this);
 }
 
 Ref<NSObject> NCNotificationListCellActionButton::initWithFrameImpl(CGRect frame) {
-    Ref<NSObject> self =
-        objc::sendSuper<Ref<NSObject>(CGRect)>(this, sel<"initWithFrame:">(), frame);
+    Ref<NSObject> self = UIView::InitWithFrame::sendSuper(this, frame);
     if (!self) {
         return nullptr;
     }
@@ -84,7 +70,7 @@ Ref<UIView> NCNotificationListCellActionButton::backgroundViewImpl() const {
 }
 
 void NCNotificationListCellActionButton::layoutSubviewsImpl() {
-    objc::sendSuper<void()>(this, sel<"layoutSubviews">());
+    UIView::LayoutSubviews::sendSuper(this);
     const CGSize size = bounds().size;
     backgroundView_->setFrame(bounds());
     titleFrame_ =
@@ -94,7 +80,7 @@ void NCNotificationListCellActionButton::layoutSubviewsImpl() {
 }
 
 void NCNotificationListCellActionButton::traitCollectionDidChangeImpl(UITraitCollection* previous) {
-    objc::sendSuper<void(UITraitCollection*)>(this, sel<"traitCollectionDidChange:">(), previous);
+    UIView::TraitCollectionDidChange::sendSuper(this, previous);
     titleLabel_->setTextColor(
         lumin::springboard::platterPrimaryTextColor(traitCollection()->userInterfaceStyle()));
 }

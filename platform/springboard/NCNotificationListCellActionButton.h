@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/graphics/CGGeometry.h"
+#include "platform/objc/Message.h"
 #include "platform/objc/NSObject.h"
 #include "platform/uikit/UIView.h"
 
@@ -18,11 +19,10 @@ class UITraitCollection;
 // layout pass spreads the backdrop over the button and the label over all of
 // it but the insets.
 class NCNotificationListCellActionButton : public UIView {
+    LUMIN_OBJECT(NCNotificationListCellActionButton, UIView)
 public:
     static constexpr CGFloat titleInset = 8;
     static constexpr CGFloat titleFontSize = 13;
-
-    static Class staticClass();
 
     NCNotificationListCellActionButton();
 
@@ -53,4 +53,22 @@ private:
     Ref<UIView> backgroundViewImpl() const;
     void layoutSubviewsImpl();
     void traitCollectionDidChangeImpl(UITraitCollection* previous);
+
+public:
+    // Its messages and named fields.
+    using InitWithFrame = objc::Override<UIView::InitWithFrame,
+                                         &NCNotificationListCellActionButton::initWithFrameImpl>;
+    using Title = objc::Message<"title", &NCNotificationListCellActionButton::titleImpl>;
+    using SetTitle = objc::Message<"setTitle:", &NCNotificationListCellActionButton::setTitleImpl>;
+    using BackgroundView =
+        objc::Message<"backgroundView", &NCNotificationListCellActionButton::backgroundViewImpl>;
+    using LayoutSubviews = objc::Override<UIView::LayoutSubviews,
+                                          &NCNotificationListCellActionButton::layoutSubviewsImpl>;
+    using TraitCollectionDidChange =
+        objc::Override<UIView::TraitCollectionDidChange,
+                       &NCNotificationListCellActionButton::traitCollectionDidChangeImpl>;
+    using BackgroundViewField =
+        objc::Field<"_backgroundView", &NCNotificationListCellActionButton::backgroundView_>;
+    using TitleLabelField =
+        objc::Field<"_titleLabel", &NCNotificationListCellActionButton::titleLabel_>;
 };

@@ -2,7 +2,7 @@
 
 #include "platform/foundation/NSArray.h"
 #include "platform/foundation/NSString.h"
-#include "platform/objc/ClassBuilder.h"
+#include "platform/objc/Message.h"
 #include "platform/springboard/NCNotificationListCellActionButton.h"
 #include "platform/uikit/UIStackView.h"
 
@@ -11,21 +11,9 @@
 using objc::sel;
 using objc::send;
 
-Class NCNotificationListCellActionButtonsView::staticClass() {
-    using V = NCNotificationListCellActionButtonsView;
-    static const Class cls = objc::registerClass<V>(
-        "NCNotificationListCellActionButtonsView", UIView::staticClass(), [](auto& c) {
-            c.template method<&V::initWithFrameImpl>("initWithFrame:")
-                .template method<&V::buttonsStackViewImpl>("buttonsStackView")
-                .template method<&V::actionTitlesImpl>("actionTitles")
-                .template method<&V::setActionTitlesImpl>("setActionTitles:")
-                .template method<&V::layoutSubviewsImpl>("layoutSubviews")
-                .template method<&V::sizeThatFitsImpl>("sizeThatFits:")
-                .template field<&V::buttonsStackView_>("_buttonsStackView");
-        });
-    return cls;
-}
-LUMIN_REGISTER_CLASS(NCNotificationListCellActionButtonsView)
+LUMIN_IMPLEMENT_CLASS(NCNotificationListCellActionButtonsView, InitWithFrame, ButtonsStackView,
+                      ActionTitles, SetActionTitles, LayoutSubviews, SizeThatFits,
+                      ButtonsStackViewField)
 
 NCNotificationListCellActionButtonsView::NCNotificationListCellActionButtonsView() = default;
 NCNotificationListCellActionButtonsView::~NCNotificationListCellActionButtonsView() = default;
@@ -36,18 +24,17 @@ Ref<NCNotificationListCellActionButtonsView> NCNotificationListCellActionButtons
 }
 
 Ref<UIView> NCNotificationListCellActionButtonsView::buttonsStackView() const {
-    return send<Ref<UIView>()>(this, sel<"buttonsStackView">());
+    return ButtonsStackView::send(this);
 }
 Ref<NSArray> NCNotificationListCellActionButtonsView::actionTitles() const {
-    return send<Ref<NSArray>()>(this, sel<"actionTitles">());
+    return ActionTitles::send(this);
 }
 void NCNotificationListCellActionButtonsView::setActionTitles(Borrowed<NSArray> titles) {
-    send<void(NSArray*)>(this, sel<"setActionTitles:">(), titles.get());
+    SetActionTitles::send(this, titles.get());
 }
 
 Ref<NSObject> NCNotificationListCellActionButtonsView::initWithFrameImpl(CGRect frame) {
-    Ref<NSObject> self =
-        objc::sendSuper<Ref<NSObject>(CGRect)>(this, sel<"initWithFrame:">(), frame);
+    Ref<NSObject> self = UIView::InitWithFrame::sendSuper(this, frame);
     if (!self) {
         return nullptr;
     }
@@ -83,7 +70,7 @@ void NCNotificationListCellActionButtonsView::setActionTitlesImpl(NSArray* title
 }
 
 void NCNotificationListCellActionButtonsView::layoutSubviewsImpl() {
-    objc::sendSuper<void()>(this, sel<"layoutSubviews">());
+    UIView::LayoutSubviews::sendSuper(this);
     buttonsStackView_->setFrame(bounds());
 }
 

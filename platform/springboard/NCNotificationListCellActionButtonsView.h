@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/graphics/CGGeometry.h"
+#include "platform/objc/Message.h"
 #include "platform/objc/NSObject.h"
 #include "platform/uikit/UIView.h"
 
@@ -14,11 +15,10 @@ class UIStackView;
 // Made with alloc and `initWithFrame:` (or `init`), which builds the stack;
 // `create` does both. Its own layout pass spreads the stack over the view.
 class NCNotificationListCellActionButtonsView : public UIView {
+    LUMIN_OBJECT(NCNotificationListCellActionButtonsView, UIView)
 public:
     static constexpr CGFloat buttonWidth = 75;
     static constexpr CGFloat buttonSpacing = 8;
-
-    static Class staticClass();
 
     NCNotificationListCellActionButtonsView();
 
@@ -45,4 +45,26 @@ private:
     void layoutSubviewsImpl();
     // As wide as the buttons at their own width; the given height.
     CGSize sizeThatFitsImpl(CGSize size) const;
+
+public:
+    // Its messages and named fields.
+    using InitWithFrame =
+        objc::Override<UIView::InitWithFrame,
+                       &NCNotificationListCellActionButtonsView::initWithFrameImpl>;
+    using ButtonsStackView =
+        objc::Message<"buttonsStackView",
+                      &NCNotificationListCellActionButtonsView::buttonsStackViewImpl>;
+    using ActionTitles =
+        objc::Message<"actionTitles", &NCNotificationListCellActionButtonsView::actionTitlesImpl>;
+    using SetActionTitles =
+        objc::Message<"setActionTitles:",
+                      &NCNotificationListCellActionButtonsView::setActionTitlesImpl>;
+    using LayoutSubviews =
+        objc::Override<UIView::LayoutSubviews,
+                       &NCNotificationListCellActionButtonsView::layoutSubviewsImpl>;
+    using SizeThatFits = objc::Override<UIView::SizeThatFits,
+                                        &NCNotificationListCellActionButtonsView::sizeThatFitsImpl>;
+    using ButtonsStackViewField =
+        objc::Field<"_buttonsStackView",
+                    &NCNotificationListCellActionButtonsView::buttonsStackView_>;
 };

@@ -1,7 +1,7 @@
 #include "platform/springboard/NCNotificationListView.h"
 
 #include "platform/foundation/NSArray.h"
-#include "platform/objc/ClassBuilder.h"
+#include "platform/objc/Message.h"
 #include "platform/springboard/NCNotificationListCell.h"
 #include "platform/springboard/NCNotificationRequest.h"
 #include "platform/springboard/NCNotificationViewController.h"
@@ -12,22 +12,9 @@
 using objc::sel;
 using objc::send;
 
-Class NCNotificationListView::staticClass() {
-    using L = NCNotificationListView;
-    static const Class cls =
-        objc::registerClass<L>("NCNotificationListView", UIView::staticClass(), [](auto& c) {
-            c.template method<&L::visibleViewsImpl>("visibleViews")
-                .template method<&L::insertNotificationRequestImpl>("insertNotificationRequest:")
-                .template method<&L::recycleVisibleViewsImpl>("recycleVisibleViews")
-                .template method<&L::recycleViewIfNecessaryImpl>("_recycleViewIfNecessary:")
-                .template method<&L::recycleViewWithDataSourceImpl>(
-                    "_recycleViewIfNecessary:withDataSource:")
-                .template method<&L::layoutSubviewsImpl>("layoutSubviews")
-                .template method<&L::sizeThatFitsImpl>("sizeThatFits:");
-        });
-    return cls;
-}
-LUMIN_REGISTER_CLASS(NCNotificationListView)
+LUMIN_IMPLEMENT_CLASS(NCNotificationListView, VisibleViews, InsertNotificationRequest,
+                      RecycleVisibleViews, RecycleViewIfNecessary,
+                      RecycleViewIfNecessaryWithDataSource, LayoutSubviews, SizeThatFits)
 
 Ref<NCNotificationListView> NCNotificationListView::create(CGRect frame) {
     return objc::cast<NCNotificationListView>(
@@ -37,23 +24,21 @@ Ref<NCNotificationListView> NCNotificationListView::create(CGRect frame) {
 // ---- faces -------------------------------------------------------------------
 
 Ref<NSArray> NCNotificationListView::visibleViews() const {
-    return send<Ref<NSArray>()>(this, sel<"visibleViews">());
+    return VisibleViews::send(this);
 }
 Ref<NCNotificationListCell>
 NCNotificationListView::insertNotificationRequest(Borrowed<NCNotificationRequest> request) {
-    return send<Ref<NCNotificationListCell>(NCNotificationRequest*)>(
-        this, sel<"insertNotificationRequest:">(), request.get());
+    return InsertNotificationRequest::send(this, request.get());
 }
 void NCNotificationListView::recycleVisibleViews() {
-    send<void()>(this, sel<"recycleVisibleViews">());
+    RecycleVisibleViews::send(this);
 }
 void NCNotificationListView::recycleViewIfNecessary(Borrowed<UIView> view) {
-    send<void(UIView*)>(this, sel<"_recycleViewIfNecessary:">(), view.get());
+    RecycleViewIfNecessary::send(this, view.get());
 }
 void NCNotificationListView::recycleViewIfNecessary(Borrowed<UIView> view,
                                                     Borrowed<NSObject> dataSource) {
-    send<void(UIView*, NSObject*)>(this, sel<"_recycleViewIfNecessary:withDataSource:">(),
-                                   view.get(), dataSource.get());
+    RecycleViewIfNecessaryWithDataSource::send(this, view.get(), dataSource.get());
 }
 
 // ---- cells ------------------------------------------------------------------------
@@ -112,7 +97,7 @@ void NCNotificationListView::recycleViewWithDataSourceImpl(UIView* view, NSObjec
 // ---- layout ----------------------------------------------------------------------------
 
 void NCNotificationListView::layoutSubviewsImpl() {
-    objc::sendSuper<void()>(this, sel<"layoutSubviews">());
+    UIView::LayoutSubviews::sendSuper(this);
     const CGFloat width = std::max<CGFloat>(0, bounds().size.width - 2 * horizontalInset);
     CGFloat y = 0;
     for (const Ref<NCNotificationListCell>& cell : cellsOf(*this)) {

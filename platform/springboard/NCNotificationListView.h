@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/graphics/CGGeometry.h"
+#include "platform/objc/Message.h"
 #include "platform/objc/NSObject.h"
 #include "platform/uikit/UIView.h"
 
@@ -24,11 +25,10 @@ class NSArray;
 // Inserting or recycling a cell changes the list's height, so the list asks
 // its superview for layout too.
 class NCNotificationListView : public UIView {
+    LUMIN_OBJECT(NCNotificationListView, UIView)
 public:
     static constexpr CGFloat horizontalInset = 8;
     static constexpr CGFloat rowSpacing = 8;
-
-    static Class staticClass();
 
     // An empty list, made with alloc and an initialiser.
     static Ref<NCNotificationListView> create(CGRect frame = CGRectZero);
@@ -53,4 +53,23 @@ private:
     void layoutSubviewsImpl();
     // The given width; the rows' heights with the gaps between them.
     CGSize sizeThatFitsImpl(CGSize size) const;
+
+public:
+    // Its messages and named fields.
+    using VisibleViews = objc::Message<"visibleViews", &NCNotificationListView::visibleViewsImpl>;
+    using InsertNotificationRequest =
+        objc::Message<"insertNotificationRequest:",
+                      &NCNotificationListView::insertNotificationRequestImpl>;
+    using RecycleVisibleViews =
+        objc::Message<"recycleVisibleViews", &NCNotificationListView::recycleVisibleViewsImpl>;
+    using RecycleViewIfNecessary =
+        objc::Message<"_recycleViewIfNecessary:",
+                      &NCNotificationListView::recycleViewIfNecessaryImpl>;
+    using RecycleViewIfNecessaryWithDataSource =
+        objc::Message<"_recycleViewIfNecessary:withDataSource:",
+                      &NCNotificationListView::recycleViewWithDataSourceImpl>;
+    using LayoutSubviews =
+        objc::Override<UIView::LayoutSubviews, &NCNotificationListView::layoutSubviewsImpl>;
+    using SizeThatFits =
+        objc::Override<UIView::SizeThatFits, &NCNotificationListView::sizeThatFitsImpl>;
 };

@@ -2,25 +2,13 @@
 
 #include "platform/foundation/NSArray.h"
 #include "platform/foundation/NSString.h"
-#include "platform/objc/ClassBuilder.h"
+#include "platform/objc/Message.h"
 
 using objc::sel;
 using objc::send;
 
-Class NCNotificationRequest::staticClass() {
-    using R = NCNotificationRequest;
-    static const Class cls =
-        objc::registerClass<R>("NCNotificationRequest", NSObject::staticClass(), [](auto& c) {
-            c.template method<&R::sectionIdentifierImpl>("sectionIdentifier")
-                .template method<&R::headerImpl>("header")
-                .template method<&R::titleImpl>("title")
-                .template method<&R::messageImpl>("message")
-                .template method<&R::iconsImpl>("icons")
-                .template method<&R::actionTitlesImpl>("actionTitles");
-        });
-    return cls;
-}
-LUMIN_REGISTER_CLASS(NCNotificationRequest)
+LUMIN_IMPLEMENT_CLASS(NCNotificationRequest, SectionIdentifier, Header, Title, Message, Icons,
+                      ActionTitles)
 
 NCNotificationRequest::NCNotificationRequest() = default;
 NCNotificationRequest::~NCNotificationRequest() = default;
@@ -60,20 +48,20 @@ Ref<NCNotificationRequest> NCNotificationRequest::withContent(const Content& con
 }
 
 Ref<NSString> NCNotificationRequest::sectionIdentifier() const {
-    return send<Ref<NSString>()>(this, sel<"sectionIdentifier">());
+    return SectionIdentifier::send(this);
 }
 Ref<NSString> NCNotificationRequest::header() const {
-    return send<Ref<NSString>()>(this, sel<"header">());
+    return Header::send(this);
 }
 Ref<NSString> NCNotificationRequest::title() const {
-    return send<Ref<NSString>()>(this, sel<"title">());
+    return Title::send(this);
 }
 Ref<NSString> NCNotificationRequest::message() const {
-    return send<Ref<NSString>()>(this, sel<"message">());
+    return Message::send(this);
 }
 Ref<NSArray> NCNotificationRequest::icons() const {
-    return send<Ref<NSArray>()>(this, sel<"icons">());
+    return Icons::send(this);
 }
 Ref<NSArray> NCNotificationRequest::actionTitles() const {
-    return send<Ref<NSArray>()>(this, sel<"actionTitles">());
+    return ActionTitles::send(this);
 }

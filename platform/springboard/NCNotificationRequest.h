@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/objc/Message.h"
 #include "platform/objc/NSObject.h"
 
 #include <string>
@@ -12,6 +13,7 @@ class NSString;
 // section, a bundle identifier), the header (the app's name), its title and
 // message, the app's icons and the titles of its actions. Immutable.
 class NCNotificationRequest : public NSObject {
+    LUMIN_OBJECT(NCNotificationRequest, NSObject)
 public:
     // The fields, as a host or the bulletin side fills them in; every one
     // may be left out.
@@ -23,8 +25,6 @@ public:
         Ref<NSArray> icons{}; // UIImages; none or empty for none
         std::vector<std::string> actionTitles{};
     };
-
-    static Class staticClass();
 
     NCNotificationRequest();
 
@@ -56,4 +56,14 @@ private:
     Ref<NSString> messageImpl() const;
     Ref<NSArray> iconsImpl() const;
     Ref<NSArray> actionTitlesImpl() const;
+
+public:
+    // Its messages and named fields.
+    using SectionIdentifier =
+        objc::Message<"sectionIdentifier", &NCNotificationRequest::sectionIdentifierImpl>;
+    using Header = objc::Message<"header", &NCNotificationRequest::headerImpl>;
+    using Title = objc::Message<"title", &NCNotificationRequest::titleImpl>;
+    using Message = objc::Message<"message", &NCNotificationRequest::messageImpl>;
+    using Icons = objc::Message<"icons", &NCNotificationRequest::iconsImpl>;
+    using ActionTitles = objc::Message<"actionTitles", &NCNotificationRequest::actionTitlesImpl>;
 };

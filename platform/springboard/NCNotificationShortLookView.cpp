@@ -2,7 +2,7 @@
 
 #include "platform/foundation/NSArray.h"
 #include "platform/foundation/NSString.h"
-#include "platform/objc/ClassBuilder.h"
+#include "platform/objc/Message.h"
 #include "platform/springboard/MTMaterialView.h"
 #include "platform/springboard/MTPlatterHeaderContentView.h"
 #include "platform/springboard/NCNotificationContentView.h"
@@ -11,35 +11,12 @@
 using objc::sel;
 using objc::send;
 
-Class NCNotificationShortLookView::staticClass() {
-    using V = NCNotificationShortLookView;
-    static const Class cls =
-        objc::registerClass<V>("NCNotificationShortLookView", UIView::staticClass(), [](auto& c) {
-            c.template method<&V::initWithFrameImpl>("initWithFrame:")
-                .template method<&V::iconsImpl>("icons")
-                .template method<&V::setIconsImpl>("setIcons:")
-                .template method<&V::titleImpl>("title")
-                .template method<&V::setTitleImpl>("setTitle:")
-                .template method<&V::primaryTextImpl>("primaryText")
-                .template method<&V::setPrimaryTextImpl>("setPrimaryText:")
-                .template method<&V::secondaryTextImpl>("secondaryText")
-                .template method<&V::setSecondaryTextImpl>("setSecondaryText:")
-                .template method<&V::backgroundMaterialViewImpl>("backgroundMaterialView")
-                .template method<&V::backgroundViewImpl>("backgroundView")
-                .template method<&V::setBackgroundViewImpl>("setBackgroundView:")
-                .template method<&V::headerContentViewImpl>("headerContentView")
-                .template method<&V::notificationContentViewImpl>("notificationContentView")
-                .template method<&V::layoutSubviewsImpl>("layoutSubviews")
-                .template method<&V::traitCollectionDidChangeImpl>("traitCollectionDidChange:")
-                .template method<&V::sizeThatFitsImpl>("sizeThatFits:")
-                .template field<&V::backgroundMaterialView_>("_backgroundMaterialView")
-                .template field<&V::backgroundView_>("_backgroundView")
-                .template field<&V::headerContentView_>("_headerContentView")
-                .template field<&V::notificationContentView_>("_notificationContentView");
-        });
-    return cls;
-}
-LUMIN_REGISTER_CLASS(NCNotificationShortLookView)
+LUMIN_IMPLEMENT_CLASS(NCNotificationShortLookView, InitWithFrame, Icons, SetIcons, Title, SetTitle,
+                      PrimaryText, SetPrimaryText, SecondaryText, SetSecondaryText,
+                      BackgroundMaterialView, BackgroundView, SetBackgroundView, HeaderContentView,
+                      NotificationContentView, LayoutSubviews, TraitCollectionDidChange,
+                      SizeThatFits, BackgroundMaterialViewField, BackgroundViewField,
+                      HeaderContentViewField, NotificationContentViewField)
 
 NCNotificationShortLookView::NCNotificationShortLookView() = default;
 NCNotificationShortLookView::~NCNotificationShortLookView() = default;
@@ -52,50 +29,49 @@ Ref<NCNotificationShortLookView> NCNotificationShortLookView::create(CGRect fram
 // ---- faces -------------------------------------------------------------------
 
 Ref<NSArray> NCNotificationShortLookView::icons() const {
-    return send<Ref<NSArray>()>(this, sel<"icons">());
+    return Icons::send(this);
 }
 void NCNotificationShortLookView::setIcons(Borrowed<NSArray> icons) {
-    send<void(NSArray*)>(this, sel<"setIcons:">(), icons.get());
+    SetIcons::send(this, icons.get());
 }
 Ref<NSString> NCNotificationShortLookView::title() const {
-    return send<Ref<NSString>()>(this, sel<"title">());
+    return Title::send(this);
 }
 void NCNotificationShortLookView::setTitle(Borrowed<NSString> title) {
-    send<void(NSString*)>(this, sel<"setTitle:">(), title.get());
+    SetTitle::send(this, title.get());
 }
 Ref<NSString> NCNotificationShortLookView::primaryText() const {
-    return send<Ref<NSString>()>(this, sel<"primaryText">());
+    return PrimaryText::send(this);
 }
 void NCNotificationShortLookView::setPrimaryText(Borrowed<NSString> text) {
-    send<void(NSString*)>(this, sel<"setPrimaryText:">(), text.get());
+    SetPrimaryText::send(this, text.get());
 }
 Ref<NSString> NCNotificationShortLookView::secondaryText() const {
-    return send<Ref<NSString>()>(this, sel<"secondaryText">());
+    return SecondaryText::send(this);
 }
 void NCNotificationShortLookView::setSecondaryText(Borrowed<NSString> text) {
-    send<void(NSString*)>(this, sel<"setSecondaryText:">(), text.get());
+    SetSecondaryText::send(this, text.get());
 }
 Ref<UIView> NCNotificationShortLookView::backgroundMaterialView() const {
-    return send<Ref<UIView>()>(this, sel<"backgroundMaterialView">());
+    return BackgroundMaterialView::send(this);
 }
 Ref<UIView> NCNotificationShortLookView::backgroundView() const {
-    return send<Ref<UIView>()>(this, sel<"backgroundView">());
+    return BackgroundView::send(this);
 }
 void NCNotificationShortLookView::setBackgroundView(Borrowed<UIView> view) {
-    send<void(UIView*)>(this, sel<"setBackgroundView:">(), view.get());
+    SetBackgroundView::send(this, view.get());
 }
 Ref<MTPlatterHeaderContentView> NCNotificationShortLookView::headerContentView() const {
-    return send<Ref<MTPlatterHeaderContentView>()>(this, sel<"headerContentView">());
+    return HeaderContentView::send(this);
 }
 Ref<NCNotificationContentView> NCNotificationShortLookView::notificationContentView() const {
-    return send<Ref<NCNotificationContentView>()>(this, sel<"notificationContentView">());
+    return NotificationContentView::send(this);
 }
 
 // ---- building --------------------------------------------------------------------
 
 Ref<NSObject> NCNotificationShortLookView::initWithFrameImpl(CGRect frame) {
-    Ref<NSObject> self =
-        objc::sendSuper<Ref<NSObject>(CGRect)>(this, sel<"initWithFrame:">(), frame);
+    Ref<NSObject> self = UIView::InitWithFrame::sendSuper(this, frame);
     if (!self) {
         return nullptr;
     }
@@ -168,7 +144,7 @@ void NCNotificationShortLookView::setBackgroundViewImpl(UIView* view) {
 // ---- layout ----------------------------------------------------------------------------
 
 void NCNotificationShortLookView::layoutSubviewsImpl() {
-    objc::sendSuper<void()>(this, sel<"layoutSubviews">());
+    UIView::LayoutSubviews::sendSuper(this);
     const CGRect whole = bounds();
     backgroundView_->setFrame(whole);
     backgroundMaterialView_->setFrame(whole);
@@ -178,7 +154,7 @@ void NCNotificationShortLookView::layoutSubviewsImpl() {
 }
 
 void NCNotificationShortLookView::traitCollectionDidChangeImpl(UITraitCollection* previous) {
-    objc::sendSuper<void(UITraitCollection*)>(this, sel<"traitCollectionDidChange:">(), previous);
+    UIView::TraitCollectionDidChange::sendSuper(this, previous);
     setNeedsLayout();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/graphics/CGGeometry.h"
+#include "platform/objc/Message.h"
 #include "platform/objc/NSObject.h"
 #include "platform/uikit/UIView.h"
 
@@ -21,11 +22,10 @@ class UITraitCollection;
 // the body below it. A change of interface style asks for layout, since the
 // material looks different in each style.
 class NCNotificationShortLookView : public UIView {
+    LUMIN_OBJECT(NCNotificationShortLookView, UIView)
 public:
     static constexpr CGFloat headerHeight = 38;
     static constexpr CGFloat bottomInset = 12;
-
-    static Class staticClass();
 
     NCNotificationShortLookView();
 
@@ -79,4 +79,49 @@ private:
     void traitCollectionDidChangeImpl(UITraitCollection* previous);
     // The given width; the header, the body's lines and the bottom inset.
     CGSize sizeThatFitsImpl(CGSize size) const;
+
+public:
+    // Its messages and named fields.
+    using InitWithFrame =
+        objc::Override<UIView::InitWithFrame, &NCNotificationShortLookView::initWithFrameImpl>;
+    using Icons = objc::Message<"icons", &NCNotificationShortLookView::iconsImpl>;
+    using SetIcons = objc::Message<"setIcons:", &NCNotificationShortLookView::setIconsImpl>;
+    using Title = objc::Message<"title", &NCNotificationShortLookView::titleImpl>;
+    using SetTitle = objc::Message<"setTitle:", &NCNotificationShortLookView::setTitleImpl>;
+    using PrimaryText = objc::Message<"primaryText", &NCNotificationShortLookView::primaryTextImpl>;
+    using SetPrimaryText =
+        objc::Message<"setPrimaryText:", &NCNotificationShortLookView::setPrimaryTextImpl>;
+    using SecondaryText =
+        objc::Message<"secondaryText", &NCNotificationShortLookView::secondaryTextImpl>;
+    using SetSecondaryText =
+        objc::Message<"setSecondaryText:", &NCNotificationShortLookView::setSecondaryTextImpl>;
+    using BackgroundMaterialView =
+        objc::Message<"backgroundMaterialView",
+                      &NCNotificationShortLookView::backgroundMaterialViewImpl>;
+    using BackgroundView =
+        objc::Message<"backgroundView", &NCNotificationShortLookView::backgroundViewImpl>;
+    using SetBackgroundView =
+        objc::Message<"setBackgroundView:", &NCNotificationShortLookView::setBackgroundViewImpl>;
+    using HeaderContentView =
+        objc::Message<"headerContentView", &NCNotificationShortLookView::headerContentViewImpl>;
+    using NotificationContentView =
+        objc::Message<"notificationContentView",
+                      &NCNotificationShortLookView::notificationContentViewImpl>;
+    using LayoutSubviews =
+        objc::Override<UIView::LayoutSubviews, &NCNotificationShortLookView::layoutSubviewsImpl>;
+    using TraitCollectionDidChange =
+        objc::Override<UIView::TraitCollectionDidChange,
+                       &NCNotificationShortLookView::traitCollectionDidChangeImpl>;
+    using SizeThatFits =
+        objc::Override<UIView::SizeThatFits, &NCNotificationShortLookView::sizeThatFitsImpl>;
+    using BackgroundMaterialViewField =
+        objc::Field<"_backgroundMaterialView",
+                    &NCNotificationShortLookView::backgroundMaterialView_>;
+    using BackgroundViewField =
+        objc::Field<"_backgroundView", &NCNotificationShortLookView::backgroundView_>;
+    using HeaderContentViewField =
+        objc::Field<"_headerContentView", &NCNotificationShortLookView::headerContentView_>;
+    using NotificationContentViewField =
+        objc::Field<"_notificationContentView",
+                    &NCNotificationShortLookView::notificationContentView_>;
 };

@@ -2,25 +2,15 @@
 
 #include "platform/foundation/NSArray.h"
 #include "platform/foundation/NSString.h"
-#include "platform/objc/ClassBuilder.h"
+#include "platform/objc/Message.h"
 #include "platform/springboard/NCNotificationRequest.h"
 #include "platform/springboard/NCNotificationShortLookView.h"
 
 using objc::sel;
 using objc::send;
 
-Class NCNotificationViewController::staticClass() {
-    using C = NCNotificationViewController;
-    static const Class cls = objc::registerClass<C>(
-        "NCNotificationViewController", NSObject::staticClass(), [](auto& c) {
-            c.template method<&C::initWithNotificationRequestImpl>("initWithNotificationRequest:")
-                .template method<&C::notificationRequestImpl>("notificationRequest")
-                .template method<&C::viewForPreviewImpl>("viewForPreview")
-                .template field<&C::shortLookView_>("_shortLookView");
-        });
-    return cls;
-}
-LUMIN_REGISTER_CLASS(NCNotificationViewController)
+LUMIN_IMPLEMENT_CLASS(NCNotificationViewController, InitWithNotificationRequest,
+                      NotificationRequest, ViewForPreview, ShortLookViewField)
 
 NCNotificationViewController::NCNotificationViewController() = default;
 NCNotificationViewController::~NCNotificationViewController() = default;
@@ -33,19 +23,18 @@ NCNotificationViewController::create(Borrowed<NCNotificationRequest> request) {
 
 Ref<NSObject>
 NCNotificationViewController::initWithNotificationRequest(Borrowed<NCNotificationRequest> request) {
-    return send<Ref<NSObject>(NCNotificationRequest*)>(this, sel<"initWithNotificationRequest:">(),
-                                                       request.get());
+    return InitWithNotificationRequest::send(this, request.get());
 }
 Ref<NCNotificationRequest> NCNotificationViewController::notificationRequest() const {
-    return send<Ref<NCNotificationRequest>()>(this, sel<"notificationRequest">());
+    return NotificationRequest::send(this);
 }
 Ref<UIView> NCNotificationViewController::viewForPreview() const {
-    return send<Ref<UIView>()>(this, sel<"viewForPreview">());
+    return ViewForPreview::send(this);
 }
 
 Ref<NSObject>
 NCNotificationViewController::initWithNotificationRequestImpl(NCNotificationRequest* request) {
-    Ref<NSObject> self = objc::sendSuper<Ref<NSObject>()>(this, sel<"init">());
+    Ref<NSObject> self = NSObject::Init::sendSuper(this);
     if (!self) {
         return nullptr;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/objc/Message.h"
 #include "platform/objc/NSObject.h"
 
 class NCNotificationRequest;
@@ -11,9 +12,8 @@ class UIView;
 // and message in the body). The cell that shows the notification owns the
 // controller, and the controller owns its platter.
 class NCNotificationViewController : public NSObject {
+    LUMIN_OBJECT(NCNotificationViewController, NSObject)
 public:
-    static Class staticClass();
-
     NCNotificationViewController();
 
     // Made with alloc and `initWithNotificationRequest:`.
@@ -35,4 +35,17 @@ private:
     Ref<NSObject> initWithNotificationRequestImpl(NCNotificationRequest* request);
     Ref<NCNotificationRequest> notificationRequestImpl() const;
     Ref<UIView> viewForPreviewImpl() const;
+
+public:
+    // Its messages and named fields.
+    using InitWithNotificationRequest =
+        objc::Message<"initWithNotificationRequest:",
+                      &NCNotificationViewController::initWithNotificationRequestImpl>;
+    using NotificationRequest =
+        objc::Message<"notificationRequest",
+                      &NCNotificationViewController::notificationRequestImpl>;
+    using ViewForPreview =
+        objc::Message<"viewForPreview", &NCNotificationViewController::viewForPreviewImpl>;
+    using ShortLookViewField =
+        objc::Field<"_shortLookView", &NCNotificationViewController::shortLookView_>;
 };

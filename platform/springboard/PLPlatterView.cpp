@@ -1,25 +1,13 @@
 #include "platform/springboard/PLPlatterView.h"
 
-#include "platform/objc/ClassBuilder.h"
+#include "platform/objc/Message.h"
 #include "platform/springboard/MTMaterialView.h"
 
 using objc::sel;
 using objc::send;
 
-Class PLPlatterView::staticClass() {
-    using V = PLPlatterView;
-    static const Class cls =
-        objc::registerClass<V>("PLPlatterView", UIView::staticClass(), [](auto& c) {
-            c.template method<&V::initWithFrameImpl>("initWithFrame:")
-                .template method<&V::backgroundMaterialViewImpl>("backgroundMaterialView")
-                .template method<&V::customContentViewImpl>("customContentView")
-                .template method<&V::layoutSubviewsImpl>("layoutSubviews")
-                .template field<&V::backgroundMaterialView_>("_backgroundMaterialView")
-                .template field<&V::customContentView_>("_customContentView");
-        });
-    return cls;
-}
-LUMIN_REGISTER_CLASS(PLPlatterView)
+LUMIN_IMPLEMENT_CLASS(PLPlatterView, InitWithFrame, BackgroundMaterialView, CustomContentView,
+                      LayoutSubviews, BackgroundMaterialViewField, CustomContentViewField)
 
 PLPlatterView::PLPlatterView() = default;
 PLPlatterView::~PLPlatterView() = default;
@@ -29,15 +17,14 @@ Ref<PLPlatterView> PLPlatterView::create(CGRect frame) {
 }
 
 Ref<UIView> PLPlatterView::backgroundMaterialView() const {
-    return send<Ref<UIView>()>(this, sel<"backgroundMaterialView">());
+    return BackgroundMaterialView::send(this);
 }
 Ref<UIView> PLPlatterView::customContentView() const {
-    return send<Ref<UIView>()>(this, sel<"customContentView">());
+    return CustomContentView::send(this);
 }
 
 Ref<NSObject> PLPlatterView::initWithFrameImpl(CGRect frame) {
-    Ref<NSObject> self =
-        objc::sendSuper<Ref<NSObject>(CGRect)>(this, sel<"initWithFrame:">(), frame);
+    Ref<NSObject> self = UIView::InitWithFrame::sendSuper(this, frame);
     if (!self) {
         return nullptr;
     }
@@ -54,7 +41,7 @@ Ref<UIView> PLPlatterView::backgroundMaterialViewImpl() const {
 }
 
 void PLPlatterView::layoutSubviewsImpl() {
-    objc::sendSuper<void()>(this, sel<"layoutSubviews">());
+    UIView::LayoutSubviews::sendSuper(this);
     backgroundMaterialView_->setFrame(bounds());
     customContentView_->setFrame(bounds());
 }

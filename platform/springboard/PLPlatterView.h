@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/objc/Message.h"
 #include "platform/objc/NSObject.h"
 #include "platform/uikit/UIView.h"
 
@@ -15,9 +16,8 @@ class MTMaterialView;
 // Private fields for key-value lookup: "_backgroundMaterialView" (an
 // MTMaterialView) and "_customContentView".
 class PLPlatterView : public UIView {
+    LUMIN_OBJECT(PLPlatterView, UIView)
 public:
-    static Class staticClass();
-
     PLPlatterView();
 
     static Ref<PLPlatterView> create(CGRect frame = CGRectZero);
@@ -39,4 +39,18 @@ private:
     Ref<UIView> backgroundMaterialViewImpl() const;
     Ref<UIView> customContentViewImpl() const { return customContentView_; }
     void layoutSubviewsImpl();
+
+public:
+    // Its messages and named fields.
+    using InitWithFrame = objc::Override<UIView::InitWithFrame, &PLPlatterView::initWithFrameImpl>;
+    using BackgroundMaterialView =
+        objc::Message<"backgroundMaterialView", &PLPlatterView::backgroundMaterialViewImpl>;
+    using CustomContentView =
+        objc::Message<"customContentView", &PLPlatterView::customContentViewImpl>;
+    using LayoutSubviews =
+        objc::Override<UIView::LayoutSubviews, &PLPlatterView::layoutSubviewsImpl>;
+    using BackgroundMaterialViewField =
+        objc::Field<"_backgroundMaterialView", &PLPlatterView::backgroundMaterialView_>;
+    using CustomContentViewField =
+        objc::Field<"_customContentView", &PLPlatterView::customContentView_>;
 };

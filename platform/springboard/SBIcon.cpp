@@ -5,7 +5,7 @@
 #include "platform/foundation/NSString.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Resampler.h"
-#include "platform/objc/ClassBuilder.h"
+#include "platform/objc/Message.h"
 #include "platform/uikit/UIImage.h"
 
 #include <cmath>
@@ -16,16 +16,7 @@
 using objc::sel;
 using objc::send;
 
-Class SBIcon::staticClass() {
-    static const Class cls =
-        objc::registerClass<SBIcon>("SBIcon", NSObject::staticClass(), [](auto& c) {
-            c.template method<&SBIcon::applicationBundleIDImpl>("applicationBundleID")
-                .template method<&SBIcon::generateIconImageWithInfoImpl>(
-                    "generateIconImageWithInfo:");
-        });
-    return cls;
-}
-LUMIN_REGISTER_CLASS(SBIcon)
+LUMIN_IMPLEMENT_CLASS(SBIcon, ApplicationBundleID, GenerateIconImageWithInfo)
 
 SBIcon::SBIcon() = default;
 SBIcon::~SBIcon() = default;
@@ -38,10 +29,10 @@ Ref<SBIcon> SBIcon::applicationIcon(std::string_view bundleIdentifier, Ref<UIIma
 }
 
 Ref<NSString> SBIcon::applicationBundleID() const {
-    return send<Ref<NSString>()>(this, sel<"applicationBundleID">());
+    return ApplicationBundleID::send(this);
 }
 Ref<UIImage> SBIcon::generateIconImageWithInfo(SBIconImageInfo info) const {
-    return send<Ref<UIImage>(SBIconImageInfo)>(this, sel<"generateIconImageWithInfo:">(), info);
+    return GenerateIconImageWithInfo::send(this, info);
 }
 
 Ref<NSString> SBIcon::applicationBundleIDImpl() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/objc/Message.h"
 #include "platform/objc/NSObject.h"
 #include "platform/uikit/SBIconImageInfo.h"
 
@@ -12,9 +13,8 @@ class UIImage;
 // artwork the host registered for it, from which the icon renders images at
 // whatever size and scale are asked for.
 class SBIcon : public NSObject {
+    LUMIN_OBJECT(SBIcon, NSObject)
 public:
-    static Class staticClass();
-
     SBIcon();
 
     // The icon of an app, drawn from `artwork` (C++ only: hosts register
@@ -38,4 +38,11 @@ private:
 
     Ref<NSString> applicationBundleIDImpl() const;
     Ref<UIImage> generateIconImageWithInfoImpl(SBIconImageInfo info) const;
+
+public:
+    // Its messages and named fields.
+    using ApplicationBundleID =
+        objc::Message<"applicationBundleID", &SBIcon::applicationBundleIDImpl>;
+    using GenerateIconImageWithInfo =
+        objc::Message<"generateIconImageWithInfo:", &SBIcon::generateIconImageWithInfoImpl>;
 };

@@ -1,31 +1,22 @@
 #include "platform/springboard/SBIconController.h"
 
-#include "platform/objc/ClassBuilder.h"
+#include "platform/objc/Message.h"
 #include "platform/springboard/SBIconModel.h"
 
 using objc::sel;
 using objc::send;
 
-Class SBIconController::staticClass() {
-    static const Class cls = objc::registerClass<SBIconController>(
-        "SBIconController", NSObject::staticClass(), [](auto& c) {
-            c.template classMethod<&SBIconController::sharedInstanceImpl>("sharedInstance")
-                .template method<&SBIconController::modelImpl>("model");
-        });
-    return cls;
-}
-LUMIN_REGISTER_CLASS(SBIconController)
+LUMIN_IMPLEMENT_CLASS(SBIconController, SharedInstance, Model)
 
 SBIconController::SBIconController() = default;
 SBIconController::~SBIconController() = default;
 
 Ref<SBIconController> SBIconController::sharedInstance() {
-    return objc::cast<SBIconController>(
-        send<Ref<NSObject>()>(staticClass(), sel<"sharedInstance">()));
+    return objc::cast<SBIconController>(SharedInstance::send(staticClass()));
 }
 
 Ref<NSObject> SBIconController::model() const {
-    return send<Ref<NSObject>()>(this, sel<"model">());
+    return Model::send(this);
 }
 
 Ref<SBIconModel> SBIconController::iconModel() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/objc/Message.h"
 #include "platform/objc/NSObject.h"
 
 class SBIconModel;
@@ -8,9 +9,8 @@ class SBIconModel;
 // first use and never destroyed, reachable from any thread; its model holds
 // the icons.
 class SBIconController : public NSObject {
+    LUMIN_OBJECT(SBIconController, NSObject)
 public:
-    static Class staticClass();
-
     SBIconController();
 
     // The one controller (the `sharedInstance` class message).
@@ -29,4 +29,10 @@ private:
 
     static Ref<NSObject> sharedInstanceImpl();
     Ref<NSObject> modelImpl() const;
+
+public:
+    // Its messages and named fields.
+    using SharedInstance =
+        objc::ClassMessage<"sharedInstance", &SBIconController::sharedInstanceImpl>;
+    using Model = objc::Message<"model", &SBIconController::modelImpl>;
 };

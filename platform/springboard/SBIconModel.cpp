@@ -1,7 +1,7 @@
 #include "platform/springboard/SBIconModel.h"
 
 #include "platform/foundation/NSString.h"
-#include "platform/objc/ClassBuilder.h"
+#include "platform/objc/Message.h"
 #include "platform/springboard/SBIcon.h"
 #include "platform/uikit/UIImage.h"
 
@@ -10,22 +10,13 @@
 using objc::sel;
 using objc::send;
 
-Class SBIconModel::staticClass() {
-    static const Class cls =
-        objc::registerClass<SBIconModel>("SBIconModel", NSObject::staticClass(), [](auto& c) {
-            c.template method<&SBIconModel::expectedIconForDisplayIdentifierImpl>(
-                "expectedIconForDisplayIdentifier:");
-        });
-    return cls;
-}
-LUMIN_REGISTER_CLASS(SBIconModel)
+LUMIN_IMPLEMENT_CLASS(SBIconModel, ExpectedIconForDisplayIdentifier)
 
 SBIconModel::SBIconModel() = default;
 SBIconModel::~SBIconModel() = default;
 
 Ref<NSObject> SBIconModel::expectedIconForDisplayIdentifier(Borrowed<NSString> identifier) const {
-    return send<Ref<NSObject>(NSString*)>(this, sel<"expectedIconForDisplayIdentifier:">(),
-                                          identifier.get());
+    return ExpectedIconForDisplayIdentifier::send(this, identifier.get());
 }
 
 void SBIconModel::addApplicationIcon(std::string_view bundleIdentifier, Ref<UIImage> artwork) {

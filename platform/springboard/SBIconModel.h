@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/objc/Message.h"
 #include "platform/objc/NSObject.h"
 
 #include <map>
@@ -17,9 +18,8 @@ class UIImage;
 // Safe from any thread: one lock guards the table (the host fills it on the
 // main thread, and a lookup may come from anywhere).
 class SBIconModel : public NSObject {
+    LUMIN_OBJECT(SBIconModel, NSObject)
 public:
-    static Class staticClass();
-
     SBIconModel();
 
     // The icon of the app with that bundle identifier (an SBIcon), or none.
@@ -37,4 +37,10 @@ private:
     std::map<std::string, Ref<SBIcon>, std::less<>> icons_; // guarded by mutex_
 
     Ref<NSObject> expectedIconForDisplayIdentifierImpl(NSString* identifier) const;
+
+public:
+    // Its messages and named fields.
+    using ExpectedIconForDisplayIdentifier =
+        objc::Message<"expectedIconForDisplayIdentifier:",
+                      &SBIconModel::expectedIconForDisplayIdentifierImpl>;
 };

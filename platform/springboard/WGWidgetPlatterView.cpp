@@ -2,7 +2,7 @@
 
 #include "platform/foundation/NSArray.h"
 #include "platform/foundation/NSString.h"
-#include "platform/objc/ClassBuilder.h"
+#include "platform/objc/Message.h"
 #include "platform/springboard/MTMaterialView.h"
 #include "platform/springboard/MTPlatterHeaderContentView.h"
 #include "platform/uikit/CALayer.h"
@@ -12,32 +12,11 @@
 using objc::sel;
 using objc::send;
 
-Class WGWidgetPlatterView::staticClass() {
-    using W = WGWidgetPlatterView;
-    static const Class cls =
-        objc::registerClass<W>("WGWidgetPlatterView", UIView::staticClass(), [](auto& c) {
-            c.template method<&W::initWithFrameImpl>("initWithFrame:")
-                .template method<&W::titleImpl>("title")
-                .template method<&W::setTitleImpl>("setTitle:")
-                .template method<&W::iconsImpl>("icons")
-                .template method<&W::setIconsImpl>("setIcons:")
-                .template method<&W::contentViewImpl>("contentView")
-                .template method<&W::layoutSubviewsImpl>("layoutSubviews")
-                .template method<&W::configureBackgroundMaterialViewIfNecessaryImpl>(
-                    "_configureBackgroundMaterialViewIfNecessary")
-                .template method<&W::configureHeaderViewsIfNecessaryImpl>(
-                    "_configureHeaderViewsIfNecessary")
-                .template method<&W::layoutHeaderViewsImpl>("_layoutHeaderViews")
-                .template method<&W::layoutContentViewImpl>("_layoutContentView")
-                .template method<&W::sizeThatFitsImpl>("sizeThatFits:")
-                .template field<&W::backgroundView_>("_backgroundView")
-                .template field<&W::headerBackgroundView_>("_headerBackgroundView")
-                .template field<&W::headerContentView_>("_headerContentView")
-                .template field<&W::contentView_>("_contentView");
-        });
-    return cls;
-}
-LUMIN_REGISTER_CLASS(WGWidgetPlatterView)
+LUMIN_IMPLEMENT_CLASS(WGWidgetPlatterView, InitWithFrame, Title, SetTitle, Icons, SetIcons,
+                      ContentView, LayoutSubviews, ConfigureBackgroundMaterialViewIfNecessary,
+                      ConfigureHeaderViewsIfNecessary, LayoutHeaderViews, LayoutContentView,
+                      SizeThatFits, BackgroundViewField, HeaderBackgroundViewField,
+                      HeaderContentViewField, ContentViewField)
 
 WGWidgetPlatterView::WGWidgetPlatterView() = default;
 WGWidgetPlatterView::~WGWidgetPlatterView() = default;
@@ -50,26 +29,25 @@ Ref<WGWidgetPlatterView> WGWidgetPlatterView::create(CGRect frame) {
 // ---- faces -------------------------------------------------------------------
 
 Ref<NSString> WGWidgetPlatterView::title() const {
-    return send<Ref<NSString>()>(this, sel<"title">());
+    return Title::send(this);
 }
 void WGWidgetPlatterView::setTitle(Borrowed<NSString> title) {
-    send<void(NSString*)>(this, sel<"setTitle:">(), title.get());
+    SetTitle::send(this, title.get());
 }
 Ref<NSArray> WGWidgetPlatterView::icons() const {
-    return send<Ref<NSArray>()>(this, sel<"icons">());
+    return Icons::send(this);
 }
 void WGWidgetPlatterView::setIcons(Borrowed<NSArray> icons) {
-    send<void(NSArray*)>(this, sel<"setIcons:">(), icons.get());
+    SetIcons::send(this, icons.get());
 }
 Ref<UIView> WGWidgetPlatterView::contentView() const {
-    return send<Ref<UIView>()>(this, sel<"contentView">());
+    return ContentView::send(this);
 }
 
 // ---- building --------------------------------------------------------------------
 
 Ref<NSObject> WGWidgetPlatterView::initWithFrameImpl(CGRect frame) {
-    Ref<NSObject> self =
-        objc::sendSuper<Ref<NSObject>(CGRect)>(this, sel<"initWithFrame:">(), frame);
+    Ref<NSObject> self = UIView::InitWithFrame::sendSuper(this, frame);
     if (!self) {
         return nullptr;
     }
@@ -132,12 +110,12 @@ void WGWidgetPlatterView::configureHeaderViewsIfNecessaryImpl() {
 // ---- layout ----------------------------------------------------------------------------
 
 void WGWidgetPlatterView::layoutSubviewsImpl() {
-    objc::sendSuper<void()>(this, sel<"layoutSubviews">());
-    send<void()>(this, sel<"_configureBackgroundMaterialViewIfNecessary">());
-    send<void()>(this, sel<"_configureHeaderViewsIfNecessary">());
+    UIView::LayoutSubviews::sendSuper(this);
+    ConfigureBackgroundMaterialViewIfNecessary::send(this);
+    ConfigureHeaderViewsIfNecessary::send(this);
     backgroundView_->setFrame(bounds());
-    send<void()>(this, sel<"_layoutHeaderViews">());
-    send<void()>(this, sel<"_layoutContentView">());
+    LayoutHeaderViews::send(this);
+    LayoutContentView::send(this);
 }
 
 void WGWidgetPlatterView::layoutHeaderViewsImpl() {

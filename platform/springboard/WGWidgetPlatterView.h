@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/graphics/CGGeometry.h"
+#include "platform/objc/Message.h"
 #include "platform/objc/NSObject.h"
 #include "platform/uikit/UIView.h"
 
@@ -28,12 +29,11 @@ class NSString;
 // "_headerBackgroundView" (both MTMaterialView), "_headerContentView" (an
 // MTPlatterHeaderContentView) and "_contentView".
 class WGWidgetPlatterView : public UIView {
+    LUMIN_OBJECT(WGWidgetPlatterView, UIView)
 public:
     static constexpr CGFloat headerHeight = 40;
     static constexpr CGFloat contentHeight = 110;
     static constexpr CGFloat cornerRadius = 13;
-
-    static Class staticClass();
 
     WGWidgetPlatterView();
 
@@ -76,4 +76,35 @@ private:
     void layoutContentViewImpl();
     // The given width; the header and the content.
     CGSize sizeThatFitsImpl(CGSize size) const;
+
+public:
+    // Its messages and named fields.
+    using InitWithFrame =
+        objc::Override<UIView::InitWithFrame, &WGWidgetPlatterView::initWithFrameImpl>;
+    using Title = objc::Message<"title", &WGWidgetPlatterView::titleImpl>;
+    using SetTitle = objc::Message<"setTitle:", &WGWidgetPlatterView::setTitleImpl>;
+    using Icons = objc::Message<"icons", &WGWidgetPlatterView::iconsImpl>;
+    using SetIcons = objc::Message<"setIcons:", &WGWidgetPlatterView::setIconsImpl>;
+    using ContentView = objc::Message<"contentView", &WGWidgetPlatterView::contentViewImpl>;
+    using LayoutSubviews =
+        objc::Override<UIView::LayoutSubviews, &WGWidgetPlatterView::layoutSubviewsImpl>;
+    using ConfigureBackgroundMaterialViewIfNecessary =
+        objc::Message<"_configureBackgroundMaterialViewIfNecessary",
+                      &WGWidgetPlatterView::configureBackgroundMaterialViewIfNecessaryImpl>;
+    using ConfigureHeaderViewsIfNecessary =
+        objc::Message<"_configureHeaderViewsIfNecessary",
+                      &WGWidgetPlatterView::configureHeaderViewsIfNecessaryImpl>;
+    using LayoutHeaderViews =
+        objc::Message<"_layoutHeaderViews", &WGWidgetPlatterView::layoutHeaderViewsImpl>;
+    using LayoutContentView =
+        objc::Message<"_layoutContentView", &WGWidgetPlatterView::layoutContentViewImpl>;
+    using SizeThatFits =
+        objc::Override<UIView::SizeThatFits, &WGWidgetPlatterView::sizeThatFitsImpl>;
+    using BackgroundViewField =
+        objc::Field<"_backgroundView", &WGWidgetPlatterView::backgroundView_>;
+    using HeaderBackgroundViewField =
+        objc::Field<"_headerBackgroundView", &WGWidgetPlatterView::headerBackgroundView_>;
+    using HeaderContentViewField =
+        objc::Field<"_headerContentView", &WGWidgetPlatterView::headerContentView_>;
+    using ContentViewField = objc::Field<"_contentView", &WGWidgetPlatterView::contentView_>;
 };

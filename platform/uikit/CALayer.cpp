@@ -1,6 +1,6 @@
 #include "platform/uikit/CALayer.h"
 
-#include "platform/objc/ClassBuilder.h"
+#include "platform/objc/Message.h"
 #include "platform/uikit/UIColor.h"
 
 #include <cmath>
@@ -8,48 +8,35 @@
 using objc::sel;
 using objc::send;
 
-Class CALayer::staticClass() {
-    static const Class cls =
-        objc::registerClass<CALayer>("CALayer", NSObject::staticClass(), [](auto& c) {
-            c.template method<&CALayer::cornerRadiusImpl>("cornerRadius")
-                .template method<&CALayer::setCornerRadiusImpl>("setCornerRadius:")
-                .template method<&CALayer::borderWidthImpl>("borderWidth")
-                .template method<&CALayer::setBorderWidthImpl>("setBorderWidth:")
-                .template method<&CALayer::borderColorImpl>("borderColor")
-                .template method<&CALayer::setBorderColorImpl>("setBorderColor:")
-                .template method<&CALayer::masksToBoundsImpl>("masksToBounds")
-                .template method<&CALayer::setMasksToBoundsImpl>("setMasksToBounds:");
-        });
-    return cls;
-}
-LUMIN_REGISTER_CLASS(CALayer)
+LUMIN_IMPLEMENT_CLASS(CALayer, CornerRadius, SetCornerRadius, BorderWidth, SetBorderWidth,
+                      BorderColor, SetBorderColor, MasksToBounds, SetMasksToBounds)
 
 CALayer::CALayer() = default;
 CALayer::~CALayer() = default;
 
 CGFloat CALayer::cornerRadius() const {
-    return send<CGFloat()>(this, sel<"cornerRadius">());
+    return CornerRadius::send(this);
 }
 void CALayer::setCornerRadius(CGFloat radius) {
-    send<void(CGFloat)>(this, sel<"setCornerRadius:">(), radius);
+    SetCornerRadius::send(this, radius);
 }
 CGFloat CALayer::borderWidth() const {
-    return send<CGFloat()>(this, sel<"borderWidth">());
+    return BorderWidth::send(this);
 }
 void CALayer::setBorderWidth(CGFloat width) {
-    send<void(CGFloat)>(this, sel<"setBorderWidth:">(), width);
+    SetBorderWidth::send(this, width);
 }
 Ref<UIColor> CALayer::borderColor() const {
-    return send<Ref<UIColor>()>(this, sel<"borderColor">());
+    return BorderColor::send(this);
 }
 void CALayer::setBorderColor(Borrowed<UIColor> color) {
-    send<void(UIColor*)>(this, sel<"setBorderColor:">(), color.get());
+    SetBorderColor::send(this, color.get());
 }
 bool CALayer::masksToBounds() const {
-    return send<bool()>(this, sel<"masksToBounds">());
+    return MasksToBounds::send(this);
 }
 void CALayer::setMasksToBounds(bool masks) {
-    send<void(bool)>(this, sel<"setMasksToBounds:">(), masks);
+    SetMasksToBounds::send(this, masks);
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/graphics/CGGeometry.h"
+#include "platform/objc/Message.h"
 #include "platform/objc/NSObject.h"
 #include "platform/uikit/ColorComponents.h"
 
@@ -15,9 +16,8 @@ class UIColor;
 // The border colour is a UIColor here (the phone's takes a CGColor): the
 // platform has no separate colour type for layers.
 class CALayer : public NSObject {
+    LUMIN_OBJECT(CALayer, NSObject)
 public:
-    static Class staticClass();
-
     CALayer();
 
     // Not negative; a radius larger than half the shorter side is drawn as
@@ -64,4 +64,15 @@ private:
     void setBorderColorImpl(UIColor* color);
     bool masksToBoundsImpl() const { return masksToBounds_; }
     void setMasksToBoundsImpl(bool masks) { masksToBounds_ = masks; }
+
+public:
+    // Its messages and named fields.
+    using CornerRadius = objc::Message<"cornerRadius", &CALayer::cornerRadiusImpl>;
+    using SetCornerRadius = objc::Message<"setCornerRadius:", &CALayer::setCornerRadiusImpl>;
+    using BorderWidth = objc::Message<"borderWidth", &CALayer::borderWidthImpl>;
+    using SetBorderWidth = objc::Message<"setBorderWidth:", &CALayer::setBorderWidthImpl>;
+    using BorderColor = objc::Message<"borderColor", &CALayer::borderColorImpl>;
+    using SetBorderColor = objc::Message<"setBorderColor:", &CALayer::setBorderColorImpl>;
+    using MasksToBounds = objc::Message<"masksToBounds", &CALayer::masksToBoundsImpl>;
+    using SetMasksToBounds = objc::Message<"setMasksToBounds:", &CALayer::setMasksToBoundsImpl>;
 };

@@ -1,6 +1,6 @@
 #include "platform/uikit/UIColor.h"
 
-#include "platform/objc/ClassBuilder.h"
+#include "platform/objc/Message.h"
 
 #include <functional>
 
@@ -8,73 +8,50 @@ using lumin::uikit::ColorComponents;
 using objc::sel;
 using objc::send;
 
-Class UIColor::staticClass() {
-    static const Class cls =
-        objc::registerClass<UIColor>("UIColor", NSObject::staticClass(), [](auto& c) {
-            c.template classMethod<&UIColor::colorWithRedImpl>("colorWithRed:green:blue:alpha:")
-                .template classMethod<&UIColor::colorWithHueImpl>(
-                    "colorWithHue:saturation:brightness:alpha:")
-                .template classMethod<&UIColor::colorWithWhiteImpl>("colorWithWhite:alpha:")
-                .template classMethod<&UIColor::clearColorImpl>("clearColor")
-                .template classMethod<&UIColor::blackColorImpl>("blackColor")
-                .template classMethod<&UIColor::whiteColorImpl>("whiteColor")
-                .template classMethod<&UIColor::systemOrangeColorImpl>("systemOrangeColor")
-                .template classMethod<&UIColor::systemBlueColorImpl>("systemBlueColor")
-                .template method<&UIColor::getRedImpl>("getRed:green:blue:alpha:")
-                .template method<&UIColor::getHueImpl>("getHue:saturation:brightness:alpha:")
-                .template method<&UIColor::getWhiteImpl>("getWhite:alpha:")
-                .template method<&UIColor::colorWithAlphaComponentImpl>("colorWithAlphaComponent:")
-                .template method<&UIColor::isEqualImpl>("isEqual:")
-                .template method<&UIColor::hashImpl>("hash");
-        });
-    return cls;
-}
-LUMIN_REGISTER_CLASS(UIColor)
+LUMIN_IMPLEMENT_CLASS(UIColor, ColorWithRedGreenBlueAlpha, ColorWithHueSaturationBrightnessAlpha,
+                      ColorWithWhiteAlpha, ClearColor, BlackColor, WhiteColor, SystemOrangeColor,
+                      SystemBlueColor, GetRedGreenBlueAlpha, GetHueSaturationBrightnessAlpha,
+                      GetWhiteAlpha, ColorWithAlphaComponent, IsEqual, Hash)
 
 // ---- faces -------------------------------------------------------------------
 
 Ref<UIColor> UIColor::colorWithRed(double red, double green, double blue, double alpha) {
-    return send<Ref<UIColor>(double, double, double, double)>(
-        staticClass(), sel<"colorWithRed:green:blue:alpha:">(), red, green, blue, alpha);
+    return ColorWithRedGreenBlueAlpha::send(staticClass(), red, green, blue, alpha);
 }
 Ref<UIColor> UIColor::colorWithHue(double hue, double saturation, double brightness, double alpha) {
-    return send<Ref<UIColor>(double, double, double, double)>(
-        staticClass(), sel<"colorWithHue:saturation:brightness:alpha:">(), hue, saturation,
-        brightness, alpha);
+    return ColorWithHueSaturationBrightnessAlpha::send(staticClass(), hue, saturation, brightness,
+                                                       alpha);
 }
 Ref<UIColor> UIColor::colorWithWhite(double white, double alpha) {
-    return send<Ref<UIColor>(double, double)>(staticClass(), sel<"colorWithWhite:alpha:">(), white,
-                                              alpha);
+    return ColorWithWhiteAlpha::send(staticClass(), white, alpha);
 }
 Ref<UIColor> UIColor::clearColor() {
-    return send<Ref<UIColor>()>(staticClass(), sel<"clearColor">());
+    return ClearColor::send(staticClass());
 }
 Ref<UIColor> UIColor::blackColor() {
-    return send<Ref<UIColor>()>(staticClass(), sel<"blackColor">());
+    return BlackColor::send(staticClass());
 }
 Ref<UIColor> UIColor::whiteColor() {
-    return send<Ref<UIColor>()>(staticClass(), sel<"whiteColor">());
+    return WhiteColor::send(staticClass());
 }
 Ref<UIColor> UIColor::systemOrangeColor() {
-    return send<Ref<UIColor>()>(staticClass(), sel<"systemOrangeColor">());
+    return SystemOrangeColor::send(staticClass());
 }
 Ref<UIColor> UIColor::systemBlueColor() {
-    return send<Ref<UIColor>()>(staticClass(), sel<"systemBlueColor">());
+    return SystemBlueColor::send(staticClass());
 }
 
 bool UIColor::getRed(double* red, double* green, double* blue, double* alpha) const {
-    return send<bool(double*, double*, double*, double*)>(this, sel<"getRed:green:blue:alpha:">(),
-                                                          red, green, blue, alpha);
+    return GetRedGreenBlueAlpha::send(this, red, green, blue, alpha);
 }
 bool UIColor::getHue(double* hue, double* saturation, double* brightness, double* alpha) const {
-    return send<bool(double*, double*, double*, double*)>(
-        this, sel<"getHue:saturation:brightness:alpha:">(), hue, saturation, brightness, alpha);
+    return GetHueSaturationBrightnessAlpha::send(this, hue, saturation, brightness, alpha);
 }
 bool UIColor::getWhite(double* white, double* alpha) const {
-    return send<bool(double*, double*)>(this, sel<"getWhite:alpha:">(), white, alpha);
+    return GetWhiteAlpha::send(this, white, alpha);
 }
 Ref<UIColor> UIColor::colorWithAlphaComponent(double alpha) const {
-    return send<Ref<UIColor>(double)>(this, sel<"colorWithAlphaComponent:">(), alpha);
+    return ColorWithAlphaComponent::send(this, alpha);
 }
 
 // ---- C++ makers ----------------------------------------------------------------

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/objc/Message.h"
 #include "platform/objc/NSObject.h"
 #include "platform/uikit/ColorComponents.h"
 
@@ -11,10 +12,9 @@
 // Two colours are equal when their components are (all pattern-like colours
 // are alike here: they carry no image).
 class UIColor : public NSObject {
+    LUMIN_OBJECT(UIColor, NSObject)
 public:
     using ColorComponents = lumin::uikit::ColorComponents;
-
-    static Class staticClass();
 
     static Ref<UIColor> colorWithRed(double red, double green, double blue, double alpha);
     static Ref<UIColor> colorWithHue(double hue, double saturation, double brightness,
@@ -65,4 +65,27 @@ private:
     Ref<UIColor> colorWithAlphaComponentImpl(double alpha) const;
     bool isEqualImpl(NSObject* other) const;
     std::size_t hashImpl() const;
+
+public:
+    // Its messages and named fields.
+    using ColorWithRedGreenBlueAlpha =
+        objc::ClassMessage<"colorWithRed:green:blue:alpha:", &UIColor::colorWithRedImpl>;
+    using ColorWithHueSaturationBrightnessAlpha =
+        objc::ClassMessage<"colorWithHue:saturation:brightness:alpha:", &UIColor::colorWithHueImpl>;
+    using ColorWithWhiteAlpha =
+        objc::ClassMessage<"colorWithWhite:alpha:", &UIColor::colorWithWhiteImpl>;
+    using ClearColor = objc::ClassMessage<"clearColor", &UIColor::clearColorImpl>;
+    using BlackColor = objc::ClassMessage<"blackColor", &UIColor::blackColorImpl>;
+    using WhiteColor = objc::ClassMessage<"whiteColor", &UIColor::whiteColorImpl>;
+    using SystemOrangeColor =
+        objc::ClassMessage<"systemOrangeColor", &UIColor::systemOrangeColorImpl>;
+    using SystemBlueColor = objc::ClassMessage<"systemBlueColor", &UIColor::systemBlueColorImpl>;
+    using GetRedGreenBlueAlpha = objc::Message<"getRed:green:blue:alpha:", &UIColor::getRedImpl>;
+    using GetHueSaturationBrightnessAlpha =
+        objc::Message<"getHue:saturation:brightness:alpha:", &UIColor::getHueImpl>;
+    using GetWhiteAlpha = objc::Message<"getWhite:alpha:", &UIColor::getWhiteImpl>;
+    using ColorWithAlphaComponent =
+        objc::Message<"colorWithAlphaComponent:", &UIColor::colorWithAlphaComponentImpl>;
+    using IsEqual = objc::Override<NSObject::IsEqual, &UIColor::isEqualImpl>;
+    using Hash = objc::Override<NSObject::Hash, &UIColor::hashImpl>;
 };

@@ -1,6 +1,6 @@
 #include "platform/uikit/UIFont.h"
 
-#include "platform/objc/ClassBuilder.h"
+#include "platform/objc/Message.h"
 
 #include <array>
 #include <cmath>
@@ -11,33 +11,20 @@
 using objc::sel;
 using objc::send;
 
-Class UIFont::staticClass() {
-    static const Class cls =
-        objc::registerClass<UIFont>("UIFont", NSObject::staticClass(), [](auto& c) {
-            c.template classMethod<&UIFont::systemFontOfSizeImpl>("systemFontOfSize:")
-                .template classMethod<&UIFont::systemFontOfSizeWeightImpl>(
-                    "systemFontOfSize:weight:")
-                .template classMethod<&UIFont::boldSystemFontOfSizeImpl>("boldSystemFontOfSize:")
-                .template method<&UIFont::pointSizeImpl>("pointSize")
-                .template method<&UIFont::isEqualImpl>("isEqual:")
-                .template method<&UIFont::hashImpl>("hash");
-        });
-    return cls;
-}
-LUMIN_REGISTER_CLASS(UIFont)
+LUMIN_IMPLEMENT_CLASS(UIFont, SystemFontOfSize, SystemFontOfSizeWeight, BoldSystemFontOfSize,
+                      PointSize, IsEqual, Hash)
 
 Ref<UIFont> UIFont::systemFontOfSize(CGFloat size) {
-    return send<Ref<UIFont>(CGFloat)>(staticClass(), sel<"systemFontOfSize:">(), size);
+    return SystemFontOfSize::send(staticClass(), size);
 }
 Ref<UIFont> UIFont::systemFontOfSize(CGFloat size, UIFontWeight weight) {
-    return send<Ref<UIFont>(CGFloat, UIFontWeight)>(
-        staticClass(), sel<"systemFontOfSize:weight:">(), size, weight);
+    return SystemFontOfSizeWeight::send(staticClass(), size, weight);
 }
 Ref<UIFont> UIFont::boldSystemFontOfSize(CGFloat size) {
-    return send<Ref<UIFont>(CGFloat)>(staticClass(), sel<"boldSystemFontOfSize:">(), size);
+    return BoldSystemFontOfSize::send(staticClass(), size);
 }
 CGFloat UIFont::pointSize() const {
-    return send<CGFloat()>(this, sel<"pointSize">());
+    return PointSize::send(this);
 }
 
 Ref<UIFont> UIFont::systemFontOfSizeImpl(CGFloat size) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/graphics/CGGeometry.h"
+#include "platform/objc/Message.h"
 #include "platform/objc/NSObject.h"
 
 // How heavy a font's strokes are, from -1 (lightest) to 1 (heaviest); the
@@ -19,9 +20,8 @@ inline constexpr UIFontWeight UIFontWeightBlack = 0.62;
 // The system font at a size and weight: all a label needs to lay out its
 // text. Immutable; two fonts are equal when size and weight are.
 class UIFont : public NSObject {
+    LUMIN_OBJECT(UIFont, NSObject)
 public:
-    static Class staticClass();
-
     // The size a label uses unless told otherwise.
     static constexpr CGFloat labelFontSize = 17;
 
@@ -50,4 +50,15 @@ private:
     CGFloat pointSizeImpl() const { return pointSize_; }
     bool isEqualImpl(NSObject* other) const;
     std::size_t hashImpl() const;
+
+public:
+    // Its messages and named fields.
+    using SystemFontOfSize = objc::ClassMessage<"systemFontOfSize:", &UIFont::systemFontOfSizeImpl>;
+    using SystemFontOfSizeWeight =
+        objc::ClassMessage<"systemFontOfSize:weight:", &UIFont::systemFontOfSizeWeightImpl>;
+    using BoldSystemFontOfSize =
+        objc::ClassMessage<"boldSystemFontOfSize:", &UIFont::boldSystemFontOfSizeImpl>;
+    using PointSize = objc::Message<"pointSize", &UIFont::pointSizeImpl>;
+    using IsEqual = objc::Override<NSObject::IsEqual, &UIFont::isEqualImpl>;
+    using Hash = objc::Override<NSObject::Hash, &UIFont::hashImpl>;
 };

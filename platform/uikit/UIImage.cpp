@@ -3,7 +3,7 @@
 #include "platform/foundation/NSData.h"
 #include "platform/foundation/NSString.h"
 #include "platform/graphics/ImageDecoder.h"
-#include "platform/objc/ClassBuilder.h"
+#include "platform/objc/Message.h"
 #include "platform/uikit/UIGraphics.h"
 
 #include <cmath>
@@ -20,45 +20,29 @@ double validScale(double scale) {
 
 } // namespace
 
-Class UIImage::staticClass() {
-    static const Class cls =
-        objc::registerClass<UIImage>("UIImage", NSObject::staticClass(), [](auto& c) {
-            c.template classMethod<&UIImage::imageWithDataImpl>("imageWithData:")
-                .template classMethod<&UIImage::imageWithDataScaleImpl>("imageWithData:scale:")
-                .template classMethod<&UIImage::imageWithContentsOfFileImpl>(
-                    "imageWithContentsOfFile:")
-                .template method<&UIImage::sizeImpl>("size")
-                .template method<&UIImage::scaleImpl>("scale")
-                .template method<&UIImage::cgImageImpl>("CGImage")
-                .template method<&UIImage::drawInRectImpl>("drawInRect:blendMode:alpha:");
-        });
-    return cls;
-}
-LUMIN_REGISTER_CLASS(UIImage)
+LUMIN_IMPLEMENT_CLASS(UIImage, ImageWithData, ImageWithDataScale, ImageWithContentsOfFile, Size,
+                      Scale, CGImageMessage, DrawInRectBlendModeAlpha)
 
 Ref<UIImage> UIImage::imageWithData(Borrowed<NSData> data) {
-    return send<Ref<UIImage>(NSData*)>(staticClass(), sel<"imageWithData:">(), data.get());
+    return ImageWithData::send(staticClass(), data.get());
 }
 Ref<UIImage> UIImage::imageWithData(Borrowed<NSData> data, double scale) {
-    return send<Ref<UIImage>(NSData*, double)>(staticClass(), sel<"imageWithData:scale:">(),
-                                               data.get(), scale);
+    return ImageWithDataScale::send(staticClass(), data.get(), scale);
 }
 Ref<UIImage> UIImage::imageWithContentsOfFile(Borrowed<NSString> path) {
-    return send<Ref<UIImage>(NSString*)>(staticClass(), sel<"imageWithContentsOfFile:">(),
-                                         path.get());
+    return ImageWithContentsOfFile::send(staticClass(), path.get());
 }
 CGSize UIImage::size() const {
-    return send<CGSize()>(this, sel<"size">());
+    return Size::send(this);
 }
 double UIImage::scale() const {
-    return send<double()>(this, sel<"scale">());
+    return Scale::send(this);
 }
 Ref<::CGImage> UIImage::CGImage() const {
-    return send<Ref<::CGImage>()>(this, sel<"CGImage">());
+    return CGImageMessage::send(this);
 }
 void UIImage::drawInRect(CGRect rect, CGBlendMode blendMode, double alpha) const {
-    send<void(CGRect, CGBlendMode, double)>(this, sel<"drawInRect:blendMode:alpha:">(), rect,
-                                            blendMode, alpha);
+    DrawInRectBlendModeAlpha::send(this, rect, blendMode, alpha);
 }
 
 graphics::Result<Ref<UIImage>> UIImage::fromEncodedData(Ref<NSData> data, double scale) {

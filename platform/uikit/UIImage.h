@@ -5,6 +5,7 @@
 #include "platform/graphics/CGGeometry.h"
 #include "platform/graphics/CGImage.h"
 #include "platform/graphics/Result.h"
+#include "platform/objc/Message.h"
 #include "platform/objc/NSObject.h"
 
 class NSData;
@@ -14,9 +15,8 @@ class NSString;
 // scale of pixels per point. Its size is in points: the bitmap's pixels
 // divided by the scale, so a 180 × 180 bitmap at scale 3 is 60 × 60 points.
 class UIImage : public NSObject {
+    LUMIN_OBJECT(UIImage, NSObject)
 public:
-    static Class staticClass();
-
     // An image decoded from PNG or JPEG bytes at scale 1; none when the data
     // does not decode or the image would be larger than 64 megapixels (found
     // from the header, before any pixel is allocated).
@@ -60,4 +60,17 @@ private:
     double scaleImpl() const { return scale_; }
     Ref<::CGImage> cgImageImpl() const { return bitmap_; }
     void drawInRectImpl(CGRect rect, CGBlendMode blendMode, double alpha) const;
+
+public:
+    // Its messages and named fields.
+    using ImageWithData = objc::ClassMessage<"imageWithData:", &UIImage::imageWithDataImpl>;
+    using ImageWithDataScale =
+        objc::ClassMessage<"imageWithData:scale:", &UIImage::imageWithDataScaleImpl>;
+    using ImageWithContentsOfFile =
+        objc::ClassMessage<"imageWithContentsOfFile:", &UIImage::imageWithContentsOfFileImpl>;
+    using Size = objc::Message<"size", &UIImage::sizeImpl>;
+    using Scale = objc::Message<"scale", &UIImage::scaleImpl>;
+    using CGImageMessage = objc::Message<"CGImage", &UIImage::cgImageImpl>;
+    using DrawInRectBlendModeAlpha =
+        objc::Message<"drawInRect:blendMode:alpha:", &UIImage::drawInRectImpl>;
 };

@@ -1,22 +1,12 @@
 #include "platform/uikit/UIImageView.h"
 
-#include "platform/objc/ClassBuilder.h"
+#include "platform/objc/Message.h"
 #include "platform/uikit/UIImage.h"
 
 using objc::sel;
 using objc::send;
 
-Class UIImageView::staticClass() {
-    static const Class cls =
-        objc::registerClass<UIImageView>("UIImageView", UIView::staticClass(), [](auto& c) {
-            c.template method<&UIImageView::initWithImageImpl>("initWithImage:")
-                .template method<&UIImageView::imageImpl>("image")
-                .template method<&UIImageView::setImageImpl>("setImage:")
-                .template method<&UIImageView::sizeThatFitsImpl>("sizeThatFits:");
-        });
-    return cls;
-}
-LUMIN_REGISTER_CLASS(UIImageView)
+LUMIN_IMPLEMENT_CLASS(UIImageView, InitWithImage, Image, SetImage, SizeThatFits)
 
 UIImageView::UIImageView() = default;
 UIImageView::~UIImageView() = default;
@@ -26,19 +16,18 @@ Ref<UIImageView> UIImageView::imageViewWithImage(Borrowed<UIImage> image) {
 }
 
 Ref<NSObject> UIImageView::initWithImage(Borrowed<UIImage> image) {
-    return send<Ref<NSObject>(UIImage*)>(this, sel<"initWithImage:">(), image.get());
+    return InitWithImage::send(this, image.get());
 }
 Ref<UIImage> UIImageView::image() const {
-    return send<Ref<UIImage>()>(this, sel<"image">());
+    return Image::send(this);
 }
 void UIImageView::setImage(Borrowed<UIImage> image) {
-    send<void(UIImage*)>(this, sel<"setImage:">(), image.get());
+    SetImage::send(this, image.get());
 }
 
 Ref<NSObject> UIImageView::initWithImageImpl(UIImage* image) {
     const CGSize size = image ? image->size() : CGSizeZero;
-    Ref<NSObject> self =
-        send<Ref<NSObject>(CGRect)>(this, sel<"initWithFrame:">(), CGRect{CGPointZero, size});
+    Ref<NSObject> self = UIView::InitWithFrame::send(this, CGRect{CGPointZero, size});
     if (!self) {
         return nullptr;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/graphics/CGGeometry.h"
+#include "platform/objc/Message.h"
 #include "platform/objc/NSObject.h"
 #include "platform/uikit/UIView.h"
 
@@ -10,9 +11,8 @@ class UIImage;
 // (scale to fill by default; see `UIViewContentMode`). Its size that fits is
 // the image's size in points.
 class UIImageView : public UIView {
+    LUMIN_OBJECT(UIImageView, UIView)
 public:
-    static Class staticClass();
-
     UIImageView();
 
     // Made with alloc and `initWithImage:`.
@@ -35,4 +35,11 @@ private:
     Ref<UIImage> imageImpl() const;
     void setImageImpl(UIImage* image);
     CGSize sizeThatFitsImpl(CGSize size) const;
+
+public:
+    // Its messages and named fields.
+    using InitWithImage = objc::Message<"initWithImage:", &UIImageView::initWithImageImpl>;
+    using Image = objc::Message<"image", &UIImageView::imageImpl>;
+    using SetImage = objc::Message<"setImage:", &UIImageView::setImageImpl>;
+    using SizeThatFits = objc::Override<UIView::SizeThatFits, &UIImageView::sizeThatFitsImpl>;
 };

@@ -1,6 +1,6 @@
 #include "platform/uikit/UIScreen.h"
 
-#include "platform/objc/ClassBuilder.h"
+#include "platform/objc/Message.h"
 #include "platform/uikit/MainThread.h"
 #include "platform/uikit/UIView.h"
 
@@ -10,29 +10,19 @@
 using objc::sel;
 using objc::send;
 
-Class UIScreen::staticClass() {
-    static const Class cls =
-        objc::registerClass<UIScreen>("UIScreen", NSObject::staticClass(), [](auto& c) {
-            c.template classMethod<&UIScreen::mainScreenImpl>("mainScreen")
-                .template method<&UIScreen::scaleImpl>("scale")
-                .template method<&UIScreen::boundsImpl>("bounds")
-                .template method<&UIScreen::traitCollectionImpl>("traitCollection");
-        });
-    return cls;
-}
-LUMIN_REGISTER_CLASS(UIScreen)
+LUMIN_IMPLEMENT_CLASS(UIScreen, MainScreen, Scale, Bounds, TraitCollection)
 
 Ref<UIScreen> UIScreen::mainScreen() {
-    return send<Ref<UIScreen>()>(staticClass(), sel<"mainScreen">());
+    return MainScreen::send(staticClass());
 }
 CGFloat UIScreen::scale() const {
-    return send<CGFloat()>(this, sel<"scale">());
+    return Scale::send(this);
 }
 CGRect UIScreen::bounds() const {
-    return send<CGRect()>(this, sel<"bounds">());
+    return Bounds::send(this);
 }
 Ref<UITraitCollection> UIScreen::traitCollection() const {
-    return send<Ref<UITraitCollection>()>(this, sel<"traitCollection">());
+    return TraitCollection::send(this);
 }
 
 UIScreen& UIScreen::shared() {

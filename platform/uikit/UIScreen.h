@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/graphics/CGGeometry.h"
+#include "platform/objc/Message.h"
 #include "platform/objc/NSObject.h"
 #include "platform/objc/WeakRef.h"
 #include "platform/uikit/UITraitCollection.h"
@@ -27,9 +28,8 @@ class UIView;
 // main thread weakly (a view registers itself when it is constructed), and
 // takes the ones without a superview as roots.
 class UIScreen : public NSObject {
+    LUMIN_OBJECT(UIScreen, NSObject)
 public:
-    static Class staticClass();
-
     static Ref<UIScreen> mainScreen();
 
     // Points to pixels; 3 unless the host says otherwise.
@@ -75,4 +75,11 @@ private:
     CGFloat scaleImpl() const { return scale_; }
     CGRect boundsImpl() const { return CGRect{CGPointZero, size_}; }
     Ref<UITraitCollection> traitCollectionImpl() const;
+
+public:
+    // Its messages and named fields.
+    using MainScreen = objc::ClassMessage<"mainScreen", &UIScreen::mainScreenImpl>;
+    using Scale = objc::Message<"scale", &UIScreen::scaleImpl>;
+    using Bounds = objc::Message<"bounds", &UIScreen::boundsImpl>;
+    using TraitCollection = objc::Message<"traitCollection", &UIScreen::traitCollectionImpl>;
 };

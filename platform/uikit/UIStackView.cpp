@@ -1,7 +1,7 @@
 #include "platform/uikit/UIStackView.h"
 
 #include "platform/foundation/NSArray.h"
-#include "platform/objc/ClassBuilder.h"
+#include "platform/objc/Message.h"
 
 #include <algorithm>
 #include <cassert>
@@ -10,26 +10,9 @@
 using objc::sel;
 using objc::send;
 
-Class UIStackView::staticClass() {
-    static const Class cls =
-        objc::registerClass<UIStackView>("UIStackView", UIView::staticClass(), [](auto& c) {
-            c.template method<&UIStackView::initWithArrangedSubviewsImpl>(
-                 "initWithArrangedSubviews:")
-                .template method<&UIStackView::arrangedSubviewsImpl>("arrangedSubviews")
-                .template method<&UIStackView::addArrangedSubviewImpl>("addArrangedSubview:")
-                .template method<&UIStackView::removeArrangedSubviewImpl>("removeArrangedSubview:")
-                .template method<&UIStackView::axisImpl>("axis")
-                .template method<&UIStackView::setAxisImpl>("setAxis:")
-                .template method<&UIStackView::spacingImpl>("spacing")
-                .template method<&UIStackView::setSpacingImpl>("setSpacing:")
-                .template method<&UIStackView::distributionImpl>("distribution")
-                .template method<&UIStackView::setDistributionImpl>("setDistribution:")
-                .template method<&UIStackView::layoutSubviewsImpl>("layoutSubviews")
-                .template method<&UIStackView::sizeThatFitsImpl>("sizeThatFits:");
-        });
-    return cls;
-}
-LUMIN_REGISTER_CLASS(UIStackView)
+LUMIN_IMPLEMENT_CLASS(UIStackView, InitWithArrangedSubviews, ArrangedSubviews, AddArrangedSubview,
+                      RemoveArrangedSubview, Axis, SetAxis, Spacing, SetSpacing, Distribution,
+                      SetDistribution, LayoutSubviews, SizeThatFits)
 
 Ref<UIStackView> UIStackView::stackWithArrangedSubviews(Borrowed<NSArray> views) {
     return objc::cast<UIStackView>(objc::alloc<UIStackView>()->initWithArrangedSubviews(views));
@@ -38,40 +21,40 @@ Ref<UIStackView> UIStackView::stackWithArrangedSubviews(Borrowed<NSArray> views)
 // ---- faces -------------------------------------------------------------------
 
 Ref<NSObject> UIStackView::initWithArrangedSubviews(Borrowed<NSArray> views) {
-    return send<Ref<NSObject>(NSArray*)>(this, sel<"initWithArrangedSubviews:">(), views.get());
+    return InitWithArrangedSubviews::send(this, views.get());
 }
 Ref<NSArray> UIStackView::arrangedSubviews() const {
-    return send<Ref<NSArray>()>(this, sel<"arrangedSubviews">());
+    return ArrangedSubviews::send(this);
 }
 void UIStackView::addArrangedSubview(Borrowed<UIView> view) {
-    send<void(UIView*)>(this, sel<"addArrangedSubview:">(), view.get());
+    AddArrangedSubview::send(this, view.get());
 }
 void UIStackView::removeArrangedSubview(Borrowed<UIView> view) {
-    send<void(UIView*)>(this, sel<"removeArrangedSubview:">(), view.get());
+    RemoveArrangedSubview::send(this, view.get());
 }
 UILayoutConstraintAxis UIStackView::axis() const {
-    return send<UILayoutConstraintAxis()>(this, sel<"axis">());
+    return Axis::send(this);
 }
 void UIStackView::setAxis(UILayoutConstraintAxis axis) {
-    send<void(UILayoutConstraintAxis)>(this, sel<"setAxis:">(), axis);
+    SetAxis::send(this, axis);
 }
 CGFloat UIStackView::spacing() const {
-    return send<CGFloat()>(this, sel<"spacing">());
+    return Spacing::send(this);
 }
 void UIStackView::setSpacing(CGFloat spacing) {
-    send<void(CGFloat)>(this, sel<"setSpacing:">(), spacing);
+    SetSpacing::send(this, spacing);
 }
 UIStackViewDistribution UIStackView::distribution() const {
-    return send<UIStackViewDistribution()>(this, sel<"distribution">());
+    return Distribution::send(this);
 }
 void UIStackView::setDistribution(UIStackViewDistribution distribution) {
-    send<void(UIStackViewDistribution)>(this, sel<"setDistribution:">(), distribution);
+    SetDistribution::send(this, distribution);
 }
 
 // ---- the arrangement ------------------------------------------------------------
 
 Ref<NSObject> UIStackView::initWithArrangedSubviewsImpl(NSArray* views) {
-    Ref<NSObject> self = send<Ref<NSObject>(CGRect)>(this, sel<"initWithFrame:">(), CGRectZero);
+    Ref<NSObject> self = UIView::InitWithFrame::send(this, CGRectZero);
     if (!self) {
         return nullptr;
     }
@@ -179,7 +162,7 @@ std::vector<Ref<UIView>> visibleOnly(std::vector<Ref<UIView>> views) {
 } // namespace
 
 void UIStackView::layoutSubviewsImpl() {
-    objc::sendSuper<void()>(this, sel<"layoutSubviews">());
+    UIView::LayoutSubviews::sendSuper(this);
     dropDepartedViews();
     const std::vector<Ref<UIView>> views = visibleOnly(arranged_);
     if (views.empty()) {

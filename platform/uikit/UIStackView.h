@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/graphics/CGGeometry.h"
+#include "platform/objc/Message.h"
 #include "platform/objc/NSObject.h"
 #include "platform/uikit/UIView.h"
 
@@ -35,9 +36,8 @@ inline constexpr UIStackViewDistribution UIStackViewDistributionFillEqually = 1;
 // - fill equally: the length less the spacing is shared equally.
 // A change of the arrangement, axis, spacing or distribution asks for layout.
 class UIStackView : public UIView {
+    LUMIN_OBJECT(UIStackView, UIView)
 public:
-    static Class staticClass();
-
     // A stack of the given views (none for none), made with alloc and
     // `initWithArrangedSubviews:`; horizontal, filling, no spacing.
     static Ref<UIStackView> stackWithArrangedSubviews(Borrowed<NSArray> views);
@@ -87,4 +87,22 @@ private:
     // Along the axis: the lengths that fit plus the spacing; across it: the
     // largest that fits.
     CGSize sizeThatFitsImpl(CGSize size) const;
+
+public:
+    // Its messages and named fields.
+    using InitWithArrangedSubviews =
+        objc::Message<"initWithArrangedSubviews:", &UIStackView::initWithArrangedSubviewsImpl>;
+    using ArrangedSubviews = objc::Message<"arrangedSubviews", &UIStackView::arrangedSubviewsImpl>;
+    using AddArrangedSubview =
+        objc::Message<"addArrangedSubview:", &UIStackView::addArrangedSubviewImpl>;
+    using RemoveArrangedSubview =
+        objc::Message<"removeArrangedSubview:", &UIStackView::removeArrangedSubviewImpl>;
+    using Axis = objc::Message<"axis", &UIStackView::axisImpl>;
+    using SetAxis = objc::Message<"setAxis:", &UIStackView::setAxisImpl>;
+    using Spacing = objc::Message<"spacing", &UIStackView::spacingImpl>;
+    using SetSpacing = objc::Message<"setSpacing:", &UIStackView::setSpacingImpl>;
+    using Distribution = objc::Message<"distribution", &UIStackView::distributionImpl>;
+    using SetDistribution = objc::Message<"setDistribution:", &UIStackView::setDistributionImpl>;
+    using LayoutSubviews = objc::Override<UIView::LayoutSubviews, &UIStackView::layoutSubviewsImpl>;
+    using SizeThatFits = objc::Override<UIView::SizeThatFits, &UIStackView::sizeThatFitsImpl>;
 };

@@ -1,39 +1,25 @@
 #include "platform/uikit/UITraitCollection.h"
 
-#include "platform/objc/ClassBuilder.h"
+#include "platform/objc/Message.h"
 
 #include <cassert>
 
 using objc::sel;
 using objc::send;
 
-Class UITraitCollection::staticClass() {
-    static const Class cls = objc::registerClass<UITraitCollection>(
-        "UITraitCollection", NSObject::staticClass(), [](auto& c) {
-            c.template classMethod<&UITraitCollection::withStyleImpl>(
-                 "traitCollectionWithUserInterfaceStyle:")
-                .template method<&UITraitCollection::userInterfaceStyleImpl>("userInterfaceStyle")
-                .template method<&UITraitCollection::differentAppearanceImpl>(
-                    "hasDifferentColorAppearanceComparedToTraitCollection:")
-                .template method<&UITraitCollection::isEqualImpl>("isEqual:")
-                .template method<&UITraitCollection::hashImpl>("hash");
-        });
-    return cls;
-}
-LUMIN_REGISTER_CLASS(UITraitCollection)
+LUMIN_IMPLEMENT_CLASS(UITraitCollection, TraitCollectionWithUserInterfaceStyle, UserInterfaceStyle,
+                      HasDifferentColorAppearanceComparedToTraitCollection, IsEqual, Hash)
 
 Ref<UITraitCollection>
 UITraitCollection::traitCollectionWithUserInterfaceStyle(UIUserInterfaceStyle style) {
-    return send<Ref<UITraitCollection>(UIUserInterfaceStyle)>(
-        staticClass(), sel<"traitCollectionWithUserInterfaceStyle:">(), style);
+    return TraitCollectionWithUserInterfaceStyle::send(staticClass(), style);
 }
 UIUserInterfaceStyle UITraitCollection::userInterfaceStyle() const {
-    return send<UIUserInterfaceStyle()>(this, sel<"userInterfaceStyle">());
+    return UserInterfaceStyle::send(this);
 }
 bool UITraitCollection::hasDifferentColorAppearanceComparedToTraitCollection(
     Borrowed<UITraitCollection> other) const {
-    return send<bool(UITraitCollection*)>(
-        this, sel<"hasDifferentColorAppearanceComparedToTraitCollection:">(), other.get());
+    return HasDifferentColorAppearanceComparedToTraitCollection::send(this, other.get());
 }
 
 Ref<UITraitCollection> UITraitCollection::withStyleImpl(UIUserInterfaceStyle style) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/objc/Message.h"
 #include "platform/objc/NSObject.h"
 
 // The platform's interface style, an NSInteger on the phone.
@@ -11,9 +12,8 @@ inline constexpr UIUserInterfaceStyle UIUserInterfaceStyleDark = 2;
 // The traits a view is drawn with. Only the interface style is carried: it is
 // the one trait this system reads. Immutable; equal when the traits are.
 class UITraitCollection : public NSObject {
+    LUMIN_OBJECT(UITraitCollection, NSObject)
 public:
-    static Class staticClass();
-
     static Ref<UITraitCollection> traitCollectionWithUserInterfaceStyle(UIUserInterfaceStyle style);
 
     UIUserInterfaceStyle userInterfaceStyle() const;
@@ -31,4 +31,17 @@ private:
     bool differentAppearanceImpl(UITraitCollection* other) const;
     bool isEqualImpl(NSObject* other) const;
     std::size_t hashImpl() const { return static_cast<std::size_t>(style_); }
+
+public:
+    // Its messages and named fields.
+    using TraitCollectionWithUserInterfaceStyle =
+        objc::ClassMessage<"traitCollectionWithUserInterfaceStyle:",
+                           &UITraitCollection::withStyleImpl>;
+    using UserInterfaceStyle =
+        objc::Message<"userInterfaceStyle", &UITraitCollection::userInterfaceStyleImpl>;
+    using HasDifferentColorAppearanceComparedToTraitCollection =
+        objc::Message<"hasDifferentColorAppearanceComparedToTraitCollection:",
+                      &UITraitCollection::differentAppearanceImpl>;
+    using IsEqual = objc::Override<NSObject::IsEqual, &UITraitCollection::isEqualImpl>;
+    using Hash = objc::Override<NSObject::Hash, &UITraitCollection::hashImpl>;
 };

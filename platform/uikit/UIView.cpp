@@ -1,7 +1,7 @@
 #include "platform/uikit/UIView.h"
 
 #include "platform/foundation/NSArray.h"
-#include "platform/objc/ClassBuilder.h"
+#include "platform/objc/Message.h"
 #include "platform/uikit/AnimationLog.h"
 #include "platform/uikit/CALayer.h"
 #include "platform/uikit/LayoutPass.h"
@@ -19,51 +19,14 @@ using lumin::uikit::LayoutPass;
 using objc::sel;
 using objc::send;
 
-Class UIView::staticClass() {
-    static const Class cls =
-        objc::registerClass<UIView>("UIView", UIResponder::staticClass(), [](auto& c) {
-            c.template method<&UIView::initImpl>("init")
-                .template method<&UIView::initWithFrameImpl>("initWithFrame:")
-                .template method<&UIView::frameImpl>("frame")
-                .template method<&UIView::setFrameImpl>("setFrame:")
-                .template method<&UIView::boundsImpl>("bounds")
-                .template method<&UIView::superviewImpl>("superview")
-                .template method<&UIView::subviewsImpl>("subviews")
-                .template method<&UIView::addSubviewImpl>("addSubview:")
-                .template method<&UIView::insertSubviewAtIndexImpl>("insertSubview:atIndex:")
-                .template method<&UIView::removeFromSuperviewImpl>("removeFromSuperview")
-                .template method<&UIView::viewWithTagImpl>("viewWithTag:")
-                .template method<&UIView::backgroundColorImpl>("backgroundColor")
-                .template method<&UIView::setBackgroundColorImpl>("setBackgroundColor:")
-                .template method<&UIView::alphaImpl>("alpha")
-                .template method<&UIView::setAlphaImpl>("setAlpha:")
-                .template method<&UIView::tagImpl>("tag")
-                .template method<&UIView::setTagImpl>("setTag:")
-                .template method<&UIView::isHiddenImpl>("isHidden")
-                .template method<&UIView::setHiddenImpl>("setHidden:")
-                .template method<&UIView::tintColorImpl>("tintColor")
-                .template method<&UIView::setTintColorImpl>("setTintColor:")
-                .template method<&UIView::clipsToBoundsImpl>("clipsToBounds")
-                .template method<&UIView::setClipsToBoundsImpl>("setClipsToBounds:")
-                .template method<&UIView::layerImpl>("layer")
-                .template method<&UIView::contentModeImpl>("contentMode")
-                .template method<&UIView::setContentModeImpl>("setContentMode:")
-                .template method<&UIView::traitCollectionImpl>("traitCollection")
-                .template method<&UIView::overrideStyleImpl>("overrideUserInterfaceStyle")
-                .template method<&UIView::setOverrideStyleImpl>("setOverrideUserInterfaceStyle:")
-                .template method<&UIView::traitCollectionDidChangeImpl>("traitCollectionDidChange:")
-                .template method<&UIView::setNeedsLayoutImpl>("setNeedsLayout")
-                .template method<&UIView::layoutIfNeededImpl>("layoutIfNeeded")
-                .template method<&UIView::layoutSubviewsImpl>("layoutSubviews")
-                .template method<&UIView::sizeThatFitsImpl>("sizeThatFits:")
-                .template method<&UIView::sizeToFitImpl>("sizeToFit")
-                .template method<&UIView::didMoveToSuperviewImpl>("didMoveToSuperview")
-                .template method<&UIView::nextResponderImpl>("nextResponder")
-                .template classMethod<&UIView::animateImpl>("animateWithDuration:animations:");
-        });
-    return cls;
-}
-LUMIN_REGISTER_CLASS(UIView)
+LUMIN_IMPLEMENT_CLASS(UIView, Init, InitWithFrame, Frame, SetFrame, Bounds, Superview, Subviews,
+                      AddSubview, InsertSubviewAtIndex, RemoveFromSuperview, ViewWithTag,
+                      BackgroundColor, SetBackgroundColor, Alpha, SetAlpha, Tag, SetTag, IsHidden,
+                      SetHidden, TintColor, SetTintColor, ClipsToBounds, SetClipsToBounds, Layer,
+                      ContentMode, SetContentMode, TraitCollection, OverrideUserInterfaceStyle,
+                      SetOverrideUserInterfaceStyle, TraitCollectionDidChange, SetNeedsLayout,
+                      LayoutIfNeeded, LayoutSubviews, SizeThatFits, SizeToFit, DidMoveToSuperview,
+                      NextResponder, AnimateWithDurationAnimations)
 
 UIView::UIView()
     : layer_(objc::make<CALayer>()), style_(UIScreen::shared().displayUserInterfaceStyle()),
@@ -84,124 +47,123 @@ UIView::~UIView() {
 // ---- faces -------------------------------------------------------------------
 
 Ref<NSObject> UIView::initWithFrame(CGRect frame) {
-    return send<Ref<NSObject>(CGRect)>(this, sel<"initWithFrame:">(), frame);
+    return InitWithFrame::send(this, frame);
 }
 CGRect UIView::frame() const {
-    return send<CGRect()>(this, sel<"frame">());
+    return Frame::send(this);
 }
 void UIView::setFrame(CGRect frame) {
-    send<void(CGRect)>(this, sel<"setFrame:">(), frame);
+    SetFrame::send(this, frame);
 }
 CGRect UIView::bounds() const {
-    return send<CGRect()>(this, sel<"bounds">());
+    return Bounds::send(this);
 }
 Ref<UIView> UIView::superview() const {
-    return send<Ref<UIView>()>(this, sel<"superview">());
+    return Superview::send(this);
 }
 Ref<NSArray> UIView::subviews() const {
-    return send<Ref<NSArray>()>(this, sel<"subviews">());
+    return Subviews::send(this);
 }
 void UIView::addSubview(Borrowed<UIView> view) {
-    send<void(UIView*)>(this, sel<"addSubview:">(), view.get());
+    AddSubview::send(this, view.get());
 }
 void UIView::insertSubviewAtIndex(Borrowed<UIView> view, std::size_t index) {
-    send<void(UIView*, std::size_t)>(this, sel<"insertSubview:atIndex:">(), view.get(), index);
+    InsertSubviewAtIndex::send(this, view.get(), index);
 }
 void UIView::removeFromSuperview() {
-    send<void()>(this, sel<"removeFromSuperview">());
+    RemoveFromSuperview::send(this);
 }
 Ref<UIView> UIView::viewWithTag(long tag) const {
-    return send<Ref<UIView>(long)>(this, sel<"viewWithTag:">(), tag);
+    return ViewWithTag::send(this, tag);
 }
 Ref<UIColor> UIView::backgroundColor() const {
-    return send<Ref<UIColor>()>(this, sel<"backgroundColor">());
+    return BackgroundColor::send(this);
 }
 void UIView::setBackgroundColor(Borrowed<UIColor> color) {
-    send<void(UIColor*)>(this, sel<"setBackgroundColor:">(), color.get());
+    SetBackgroundColor::send(this, color.get());
 }
 CGFloat UIView::alpha() const {
-    return send<CGFloat()>(this, sel<"alpha">());
+    return Alpha::send(this);
 }
 void UIView::setAlpha(CGFloat alpha) {
-    send<void(CGFloat)>(this, sel<"setAlpha:">(), alpha);
+    SetAlpha::send(this, alpha);
 }
 long UIView::tag() const {
-    return send<long()>(this, sel<"tag">());
+    return Tag::send(this);
 }
 void UIView::setTag(long tag) {
-    send<void(long)>(this, sel<"setTag:">(), tag);
+    SetTag::send(this, tag);
 }
 bool UIView::isHidden() const {
-    return send<bool()>(this, sel<"isHidden">());
+    return IsHidden::send(this);
 }
 void UIView::setHidden(bool hidden) {
-    send<void(bool)>(this, sel<"setHidden:">(), hidden);
+    SetHidden::send(this, hidden);
 }
 Ref<UIColor> UIView::tintColor() const {
-    return send<Ref<UIColor>()>(this, sel<"tintColor">());
+    return TintColor::send(this);
 }
 void UIView::setTintColor(Borrowed<UIColor> color) {
-    send<void(UIColor*)>(this, sel<"setTintColor:">(), color.get());
+    SetTintColor::send(this, color.get());
 }
 bool UIView::clipsToBounds() const {
-    return send<bool()>(this, sel<"clipsToBounds">());
+    return ClipsToBounds::send(this);
 }
 void UIView::setClipsToBounds(bool clips) {
-    send<void(bool)>(this, sel<"setClipsToBounds:">(), clips);
+    SetClipsToBounds::send(this, clips);
 }
 Ref<CALayer> UIView::layer() const {
-    return send<Ref<CALayer>()>(this, sel<"layer">());
+    return Layer::send(this);
 }
 UIViewContentMode UIView::contentMode() const {
-    return send<UIViewContentMode()>(this, sel<"contentMode">());
+    return ContentMode::send(this);
 }
 void UIView::setContentMode(UIViewContentMode mode) {
-    send<void(UIViewContentMode)>(this, sel<"setContentMode:">(), mode);
+    SetContentMode::send(this, mode);
 }
 Ref<UITraitCollection> UIView::traitCollection() const {
-    return send<Ref<UITraitCollection>()>(this, sel<"traitCollection">());
+    return TraitCollection::send(this);
 }
 UIUserInterfaceStyle UIView::overrideUserInterfaceStyle() const {
-    return send<UIUserInterfaceStyle()>(this, sel<"overrideUserInterfaceStyle">());
+    return OverrideUserInterfaceStyle::send(this);
 }
 void UIView::setOverrideUserInterfaceStyle(UIUserInterfaceStyle style) {
-    send<void(UIUserInterfaceStyle)>(this, sel<"setOverrideUserInterfaceStyle:">(), style);
+    SetOverrideUserInterfaceStyle::send(this, style);
 }
 void UIView::traitCollectionDidChange(Borrowed<UITraitCollection> previous) {
-    send<void(UITraitCollection*)>(this, sel<"traitCollectionDidChange:">(), previous.get());
+    TraitCollectionDidChange::send(this, previous.get());
 }
 void UIView::setNeedsLayout() {
-    send<void()>(this, sel<"setNeedsLayout">());
+    SetNeedsLayout::send(this);
 }
 void UIView::layoutIfNeeded() {
-    send<void()>(this, sel<"layoutIfNeeded">());
+    LayoutIfNeeded::send(this);
 }
 void UIView::layoutSubviews() {
-    send<void()>(this, sel<"layoutSubviews">());
+    LayoutSubviews::send(this);
 }
 CGSize UIView::sizeThatFits(CGSize size) const {
-    return send<CGSize(CGSize)>(this, sel<"sizeThatFits:">(), size);
+    return SizeThatFits::send(this, size);
 }
 void UIView::sizeToFit() {
-    send<void()>(this, sel<"sizeToFit">());
+    SizeToFit::send(this);
 }
 void UIView::didMoveToSuperview() {
-    send<void()>(this, sel<"didMoveToSuperview">());
+    DidMoveToSuperview::send(this);
 }
 void UIView::animateWithDuration(double duration, std::function<void()> animations) {
-    send<void(double, std::function<void()>)>(
-        staticClass(), sel<"animateWithDuration:animations:">(), duration, std::move(animations));
+    AnimateWithDurationAnimations::send(staticClass(), duration, std::move(animations));
 }
 
 // ---- initialisers and geometry ---------------------------------------------------
 
 Ref<NSObject> UIView::initImpl() {
     // Through the message, so a subclass's initWithFrame: runs for init too.
-    return send<Ref<NSObject>(CGRect)>(this, sel<"initWithFrame:">(), CGRectZero);
+    return InitWithFrame::send(this, CGRectZero);
 }
 
 Ref<NSObject> UIView::initWithFrameImpl(CGRect frame) {
-    Ref<NSObject> self = objc::sendSuper<Ref<NSObject>()>(this, sel<"init">());
+    Ref<NSObject> self = NSObject::Init::sendSuper(this);
     // The initial frame is no resize: nothing is laid out until the view
     // joins a tree or is marked.
     frame_ = frame;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/graphics/CGGeometry.h"
+#include "platform/objc/Message.h"
 #include "platform/objc/NSObject.h"
 #include "platform/objc/WeakRef.h"
 #include "platform/uikit/UIResponder.h"
@@ -58,9 +59,8 @@ class LayoutPass;
 // logs it with its duration and the animatable changes made inside it (frame,
 // alpha, backgroundColor) in `lumin::uikit::AnimationLog`.
 class UIView : public UIResponder {
+    LUMIN_OBJECT(UIView, UIResponder)
 public:
-    static Class staticClass();
-
     // A view follows the display's style from the start. Made with
     // `objc::make<UIView>()` (zero frame) or `alloc` and an initialiser.
     UIView();
@@ -206,4 +206,52 @@ private:
     void didMoveToSuperviewImpl() {}
     Ref<UIResponder> nextResponderImpl() const { return superview_.lock(); }
     static void animateImpl(double duration, std::function<void()> animations);
+
+public:
+    // Its messages and named fields.
+    using Init = objc::Override<NSObject::Init, &UIView::initImpl>;
+    using InitWithFrame = objc::Message<"initWithFrame:", &UIView::initWithFrameImpl>;
+    using Frame = objc::Message<"frame", &UIView::frameImpl>;
+    using SetFrame = objc::Message<"setFrame:", &UIView::setFrameImpl>;
+    using Bounds = objc::Message<"bounds", &UIView::boundsImpl>;
+    using Superview = objc::Message<"superview", &UIView::superviewImpl>;
+    using Subviews = objc::Message<"subviews", &UIView::subviewsImpl>;
+    using AddSubview = objc::Message<"addSubview:", &UIView::addSubviewImpl>;
+    using InsertSubviewAtIndex =
+        objc::Message<"insertSubview:atIndex:", &UIView::insertSubviewAtIndexImpl>;
+    using RemoveFromSuperview =
+        objc::Message<"removeFromSuperview", &UIView::removeFromSuperviewImpl>;
+    using ViewWithTag = objc::Message<"viewWithTag:", &UIView::viewWithTagImpl>;
+    using BackgroundColor = objc::Message<"backgroundColor", &UIView::backgroundColorImpl>;
+    using SetBackgroundColor =
+        objc::Message<"setBackgroundColor:", &UIView::setBackgroundColorImpl>;
+    using Alpha = objc::Message<"alpha", &UIView::alphaImpl>;
+    using SetAlpha = objc::Message<"setAlpha:", &UIView::setAlphaImpl>;
+    using Tag = objc::Message<"tag", &UIView::tagImpl>;
+    using SetTag = objc::Message<"setTag:", &UIView::setTagImpl>;
+    using IsHidden = objc::Message<"isHidden", &UIView::isHiddenImpl>;
+    using SetHidden = objc::Message<"setHidden:", &UIView::setHiddenImpl>;
+    using TintColor = objc::Message<"tintColor", &UIView::tintColorImpl>;
+    using SetTintColor = objc::Message<"setTintColor:", &UIView::setTintColorImpl>;
+    using ClipsToBounds = objc::Message<"clipsToBounds", &UIView::clipsToBoundsImpl>;
+    using SetClipsToBounds = objc::Message<"setClipsToBounds:", &UIView::setClipsToBoundsImpl>;
+    using Layer = objc::Message<"layer", &UIView::layerImpl>;
+    using ContentMode = objc::Message<"contentMode", &UIView::contentModeImpl>;
+    using SetContentMode = objc::Message<"setContentMode:", &UIView::setContentModeImpl>;
+    using TraitCollection = objc::Message<"traitCollection", &UIView::traitCollectionImpl>;
+    using OverrideUserInterfaceStyle =
+        objc::Message<"overrideUserInterfaceStyle", &UIView::overrideStyleImpl>;
+    using SetOverrideUserInterfaceStyle =
+        objc::Message<"setOverrideUserInterfaceStyle:", &UIView::setOverrideStyleImpl>;
+    using TraitCollectionDidChange =
+        objc::Message<"traitCollectionDidChange:", &UIView::traitCollectionDidChangeImpl>;
+    using SetNeedsLayout = objc::Message<"setNeedsLayout", &UIView::setNeedsLayoutImpl>;
+    using LayoutIfNeeded = objc::Message<"layoutIfNeeded", &UIView::layoutIfNeededImpl>;
+    using LayoutSubviews = objc::Message<"layoutSubviews", &UIView::layoutSubviewsImpl>;
+    using SizeThatFits = objc::Message<"sizeThatFits:", &UIView::sizeThatFitsImpl>;
+    using SizeToFit = objc::Message<"sizeToFit", &UIView::sizeToFitImpl>;
+    using DidMoveToSuperview = objc::Message<"didMoveToSuperview", &UIView::didMoveToSuperviewImpl>;
+    using NextResponder = objc::Override<UIResponder::NextResponder, &UIView::nextResponderImpl>;
+    using AnimateWithDurationAnimations =
+        objc::ClassMessage<"animateWithDuration:animations:", &UIView::animateImpl>;
 };

@@ -1,6 +1,6 @@
 #include "colour/UIImage+Lumin.h"
 #include "platform/foundation/NSString.h"
-#include "platform/objc/ClassBuilder.h"
+#include "platform/objc/Message.h"
 #include "platform/objc/Runtime.h"
 #include "platform/uikit/SBIconImageInfo.h"
 #include "platform/uikit/UIImage.h"
@@ -26,9 +26,8 @@ struct IconRecord {
 IconRecord record; // this test process's only SpringBoard; main thread only
 
 class FakeIcon : public NSObject {
+    LUMIN_OBJECT(FakeIcon, NSObject)
 public:
-    static Class staticClass();
-
 private:
     Ref<UIImage> generateIconImageWithInfoImpl(SBIconImageInfo info) const {
         record.requests.push_back(info);
@@ -39,12 +38,16 @@ private:
         return UIImage::fromBitmap(graphics::testing::uniformBitmap(side, side, {1, 2, 3, 255}),
                                    info.scale);
     }
+
+public:
+    // Its messages and named fields.
+    using GenerateIconImageWithInfo =
+        objc::Message<"generateIconImageWithInfo:", &FakeIcon::generateIconImageWithInfoImpl>;
 };
 
 class FakeIconModel : public NSObject {
+    LUMIN_OBJECT(FakeIconModel, NSObject)
 public:
-    static Class staticClass();
-
 private:
     Ref<NSObject> expectedIconForDisplayIdentifierImpl(NSString* identifier) const {
         if (!identifier || identifier->utf8() != "com.example.weather") {
@@ -52,45 +55,35 @@ private:
         }
         return objc::make<FakeIcon>();
     }
+
+public:
+    // Its messages and named fields.
+    using ExpectedIconForDisplayIdentifier =
+        objc::Message<"expectedIconForDisplayIdentifier:",
+                      &FakeIconModel::expectedIconForDisplayIdentifierImpl>;
 };
 
 class FakeIconController : public NSObject {
+    LUMIN_OBJECT(FakeIconController, NSObject)
 public:
-    static Class staticClass();
-
 private:
     static Ref<NSObject> sharedInstanceImpl() { return objc::make<FakeIconController>(); }
     Ref<NSObject> modelImpl() const {
         return record.hasModel ? Ref<NSObject>(objc::make<FakeIconModel>()) : nullptr;
     }
+
+public:
+    // Its messages and named fields.
+    using SharedInstance =
+        objc::ClassMessage<"sharedInstance", &FakeIconController::sharedInstanceImpl>;
+    using Model = objc::Message<"model", &FakeIconController::modelImpl>;
 };
 
-Class FakeIcon::staticClass() {
-    static const Class cls =
-        objc::registerClass<FakeIcon>("SBApplicationIcon", NSObject::staticClass(), [](auto& c) {
-            c.template method<&FakeIcon::generateIconImageWithInfoImpl>(
-                "generateIconImageWithInfo:");
-        });
-    return cls;
-}
+LUMIN_DEFINE_CLASS_NAMED(FakeIcon, "SBApplicationIcon", GenerateIconImageWithInfo)
 
-Class FakeIconModel::staticClass() {
-    static const Class cls =
-        objc::registerClass<FakeIconModel>("SBIconModel", NSObject::staticClass(), [](auto& c) {
-            c.template method<&FakeIconModel::expectedIconForDisplayIdentifierImpl>(
-                "expectedIconForDisplayIdentifier:");
-        });
-    return cls;
-}
+LUMIN_DEFINE_CLASS_NAMED(FakeIconModel, "SBIconModel", ExpectedIconForDisplayIdentifier)
 
-Class FakeIconController::staticClass() {
-    static const Class cls = objc::registerClass<FakeIconController>(
-        "SBIconController", NSObject::staticClass(), [](auto& c) {
-            c.template classMethod<&FakeIconController::sharedInstanceImpl>("sharedInstance")
-                .template method<&FakeIconController::modelImpl>("model");
-        });
-    return cls;
-}
+LUMIN_DEFINE_CLASS_NAMED(FakeIconController, "SBIconController", SharedInstance, Model)
 
 void defineSpringBoard() {
     FakeIcon::staticClass();

@@ -9,7 +9,7 @@
 #include "platform/foundation/NSObject+KeyValueCoding.h"
 #include "platform/foundation/NSString.h"
 #include "platform/mediaremote/MediaRemote.h"
-#include "platform/objc/ClassBuilder.h"
+#include "platform/objc/Message.h"
 #include "platform/objc/MessageSend.h"
 #include "platform/objc/WeakRef.h"
 #include "platform/springboard/CSAdjunctItemView.h"
@@ -548,14 +548,7 @@ TEST_F(MediaItemColouring, AnAnswerThatComesAfterTheModuleWasSwitchedOffLeavesTh
 // A media item made by a subclass that builds none of the item's views, so
 // it has no platter for "_platterView" to answer.
 class PlatterlessItemView : public CSAdjunctItemView {
-public:
-    static Class staticClass() {
-        static const Class cls = objc::registerClass<PlatterlessItemView>(
-            "TestPlatterlessItemView", CSAdjunctItemView::staticClass(), [](auto& c) {
-                c.template method<&PlatterlessItemView::initWithFrameImpl>("initWithFrame:");
-            });
-        return cls;
-    }
+    LUMIN_OBJECT(PlatterlessItemView, CSAdjunctItemView)
 
 private:
     Ref<NSObject> initWithFrameImpl(CGRect frame) {
@@ -563,7 +556,12 @@ private:
         return objc::Send<Ref<NSObject>(CGRect)>::startingAt(this, UIView::staticClass(),
                                                              sel<"initWithFrame:">(), frame);
     }
+
+public:
+    using InitWithFrame =
+        objc::Override<UIView::InitWithFrame, &PlatterlessItemView::initWithFrameImpl>;
 };
+LUMIN_IMPLEMENT_CLASS_NAMED(PlatterlessItemView, "TestPlatterlessItemView", InitWithFrame)
 
 TEST_F(MediaItemColouring, AnItemWithoutAPlatterIsLaidOutAndSentTrackChangesWithoutARequest) {
     load(moduleOn);

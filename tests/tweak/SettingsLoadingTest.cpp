@@ -4,7 +4,7 @@
 #include "platform/foundation/CFNotificationCenter.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/NSString.h"
-#include "platform/objc/ClassBuilder.h"
+#include "platform/objc/Message.h"
 #include "tests/tweak/DeviceRootFixture.h"
 #include "tests/tweak/LoadedLumin.h"
 
@@ -155,8 +155,8 @@ namespace {
 // Counts the layout requests the loaders post, and how many loaders were
 // registered for the reload signal when each came.
 class LayoutRequestCounter : public NSObject {
+    LUMIN_OBJECT(LayoutRequestCounter, NSObject)
 public:
-    static Class staticClass();
     int requests = 0;
     std::vector<std::size_t> registeredLoadersAtEachRequest;
 
@@ -166,14 +166,13 @@ private:
         registeredLoadersAtEachRequest.push_back(
             lumin::foundation::darwinObserverCount("diva.norvale.luminprefs.reload"));
     }
+
+public:
+    // Its messages and named fields.
+    using Count = objc::Message<"count", &LayoutRequestCounter::count>;
 };
 
-Class LayoutRequestCounter::staticClass() {
-    static const Class cls = objc::registerClass<LayoutRequestCounter>(
-        "TestLayoutRequestCounter", NSObject::staticClass(),
-        [](auto& c) { c.template method<&LayoutRequestCounter::count>("count"); });
-    return cls;
-}
+LUMIN_DEFINE_CLASS_NAMED(LayoutRequestCounter, "TestLayoutRequestCounter", Count)
 
 Ref<LayoutRequestCounter> countLayoutRequests() {
     auto counter = objc::make<LayoutRequestCounter>();

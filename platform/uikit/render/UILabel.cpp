@@ -1,7 +1,7 @@
 #include "platform/uikit/render/UILabel.h"
 
 #include "platform/foundation/NSString.h"
-#include "platform/objc/ClassBuilder.h"
+#include "platform/objc/Message.h"
 #include "platform/uikit/UIColor.h"
 #include "platform/uikit/UIFont.h"
 #include "platform/uikit/render/TextLayout.h"
@@ -14,28 +14,9 @@ using lumin::uikit::textStyleOf;
 using objc::sel;
 using objc::send;
 
-Class UILabel::staticClass() {
-    static const Class cls =
-        objc::registerClass<UILabel>("UILabel", UIView::staticClass(), [](auto& c) {
-            c.template method<&UILabel::textImpl>("text")
-                .template method<&UILabel::setTextImpl>("setText:")
-                .template method<&UILabel::textColorImpl>("textColor")
-                .template method<&UILabel::setTextColorImpl>("setTextColor:")
-                .template method<&UILabel::fontImpl>("font")
-                .template method<&UILabel::setFontImpl>("setFont:")
-                .template method<&UILabel::textAlignmentImpl>("textAlignment")
-                .template method<&UILabel::setTextAlignmentImpl>("setTextAlignment:")
-                .template method<&UILabel::numberOfLinesImpl>("numberOfLines")
-                .template method<&UILabel::setNumberOfLinesImpl>("setNumberOfLines:")
-                .template method<&UILabel::highlightedTextColorImpl>("highlightedTextColor")
-                .template method<&UILabel::setHighlightedTextColorImpl>("setHighlightedTextColor:")
-                .template method<&UILabel::isHighlightedImpl>("isHighlighted")
-                .template method<&UILabel::setHighlightedImpl>("setHighlighted:")
-                .template method<&UILabel::sizeThatFitsImpl>("sizeThatFits:");
-        });
-    return cls;
-}
-LUMIN_REGISTER_CLASS(UILabel)
+LUMIN_IMPLEMENT_CLASS(UILabel, Text, SetText, TextColor, SetTextColor, Font, SetFont, TextAlignment,
+                      SetTextAlignment, NumberOfLines, SetNumberOfLines, HighlightedTextColor,
+                      SetHighlightedTextColor, IsHighlighted, SetHighlighted, SizeThatFits)
 
 UILabel::UILabel() = default;
 UILabel::~UILabel() = default;
@@ -47,46 +28,46 @@ Ref<UILabel> UILabel::create(CGRect frame) {
 // ---- faces -------------------------------------------------------------------
 
 Ref<NSString> UILabel::text() const {
-    return send<Ref<NSString>()>(this, sel<"text">());
+    return Text::send(this);
 }
 void UILabel::setText(Borrowed<NSString> text) {
-    send<void(NSString*)>(this, sel<"setText:">(), text.get());
+    SetText::send(this, text.get());
 }
 Ref<UIColor> UILabel::textColor() const {
-    return send<Ref<UIColor>()>(this, sel<"textColor">());
+    return TextColor::send(this);
 }
 void UILabel::setTextColor(Borrowed<UIColor> color) {
-    send<void(UIColor*)>(this, sel<"setTextColor:">(), color.get());
+    SetTextColor::send(this, color.get());
 }
 Ref<UIFont> UILabel::font() const {
-    return send<Ref<UIFont>()>(this, sel<"font">());
+    return Font::send(this);
 }
 void UILabel::setFont(Borrowed<UIFont> font) {
-    send<void(UIFont*)>(this, sel<"setFont:">(), font.get());
+    SetFont::send(this, font.get());
 }
 NSTextAlignment UILabel::textAlignment() const {
-    return send<NSTextAlignment()>(this, sel<"textAlignment">());
+    return TextAlignment::send(this);
 }
 void UILabel::setTextAlignment(NSTextAlignment alignment) {
-    send<void(NSTextAlignment)>(this, sel<"setTextAlignment:">(), alignment);
+    SetTextAlignment::send(this, alignment);
 }
 long UILabel::numberOfLines() const {
-    return send<long()>(this, sel<"numberOfLines">());
+    return NumberOfLines::send(this);
 }
 void UILabel::setNumberOfLines(long lines) {
-    send<void(long)>(this, sel<"setNumberOfLines:">(), lines);
+    SetNumberOfLines::send(this, lines);
 }
 Ref<UIColor> UILabel::highlightedTextColor() const {
-    return send<Ref<UIColor>()>(this, sel<"highlightedTextColor">());
+    return HighlightedTextColor::send(this);
 }
 void UILabel::setHighlightedTextColor(Borrowed<UIColor> color) {
-    send<void(UIColor*)>(this, sel<"setHighlightedTextColor:">(), color.get());
+    SetHighlightedTextColor::send(this, color.get());
 }
 bool UILabel::isHighlighted() const {
-    return send<bool()>(this, sel<"isHighlighted">());
+    return IsHighlighted::send(this);
 }
 void UILabel::setHighlighted(bool highlighted) {
-    send<void(bool)>(this, sel<"setHighlighted:">(), highlighted);
+    SetHighlighted::send(this, highlighted);
 }
 
 Ref<UIColor> UILabel::currentTextColor() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/graphics/CGGeometry.h"
+#include "platform/objc/Message.h"
 #include "platform/objc/NSObject.h"
 #include "platform/uikit/NSTextAlignment.h"
 #include "platform/uikit/UIView.h"
@@ -23,9 +24,8 @@ class UIFont;
 // library: measuring needs the text engine, which the tools that draw nothing
 // should not have to load.
 class UILabel : public UIView {
+    LUMIN_OBJECT(UILabel, UIView)
 public:
-    static Class staticClass();
-
     UILabel();
 
     // Made with alloc and `initWithFrame:`.
@@ -84,4 +84,24 @@ private:
     bool isHighlightedImpl() const { return highlighted_; }
     void setHighlightedImpl(bool highlighted) { highlighted_ = highlighted; }
     CGSize sizeThatFitsImpl(CGSize size) const;
+
+public:
+    // Its messages and named fields.
+    using Text = objc::Message<"text", &UILabel::textImpl>;
+    using SetText = objc::Message<"setText:", &UILabel::setTextImpl>;
+    using TextColor = objc::Message<"textColor", &UILabel::textColorImpl>;
+    using SetTextColor = objc::Message<"setTextColor:", &UILabel::setTextColorImpl>;
+    using Font = objc::Message<"font", &UILabel::fontImpl>;
+    using SetFont = objc::Message<"setFont:", &UILabel::setFontImpl>;
+    using TextAlignment = objc::Message<"textAlignment", &UILabel::textAlignmentImpl>;
+    using SetTextAlignment = objc::Message<"setTextAlignment:", &UILabel::setTextAlignmentImpl>;
+    using NumberOfLines = objc::Message<"numberOfLines", &UILabel::numberOfLinesImpl>;
+    using SetNumberOfLines = objc::Message<"setNumberOfLines:", &UILabel::setNumberOfLinesImpl>;
+    using HighlightedTextColor =
+        objc::Message<"highlightedTextColor", &UILabel::highlightedTextColorImpl>;
+    using SetHighlightedTextColor =
+        objc::Message<"setHighlightedTextColor:", &UILabel::setHighlightedTextColorImpl>;
+    using IsHighlighted = objc::Message<"isHighlighted", &UILabel::isHighlightedImpl>;
+    using SetHighlighted = objc::Message<"setHighlighted:", &UILabel::setHighlightedImpl>;
+    using SizeThatFits = objc::Override<UIView::SizeThatFits, &UILabel::sizeThatFitsImpl>;
 };

@@ -1,7 +1,7 @@
 #include "platform/foundation/NSNotification.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/NSString.h"
-#include "platform/objc/ClassBuilder.h"
+#include "platform/objc/Message.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -13,13 +13,18 @@ std::vector<std::string> delivered;
 
 // An observer with both shapes of method a centre may call.
 class Listener : public NSObject {
+    LUMIN_OBJECT(Listener, NSObject)
 public:
-    static Class staticClass();
     std::string label;
     NSNotificationCenter* registerDuringDelivery = nullptr;
 
 private:
     void ping() { delivered.push_back(label + " ping"); }
+    // Declared for any object, as observers often are.
+    void seen(NSObject* object) {
+        auto notification = objc::cast<NSNotification>(object);
+        delivered.push_back(label + " seen " + (notification ? notification->name()->utf8() : "?"));
+    }
     void noted(NSNotification* notification) {
         delivered.push_back(label + " noted " + notification->name()->utf8());
         if (registerDuringDelivery) {
@@ -28,15 +33,14 @@ private:
             registerDuringDelivery = nullptr;
         }
     }
+
+public:
+    using Ping = objc::Message<"ping", &Listener::ping>;
+    using Seen = objc::Message<"seen:", &Listener::seen>;
+    using Noted = objc::Message<"noted:", &Listener::noted>;
 };
 
-Class Listener::staticClass() {
-    static const Class cls =
-        objc::registerClass<Listener>("TestListener", NSObject::staticClass(), [](auto& c) {
-            c.template method<&Listener::ping>("ping").template method<&Listener::noted>("noted:");
-        });
-    return cls;
-}
+LUMIN_DEFINE_CLASS_NAMED(Listener, "TestListener", Ping, Seen, Noted)
 
 Ref<Listener> listener(const std::string& label) {
     Ref<Listener> made = objc::make<Listener>();
@@ -63,6 +67,14 @@ TEST(NotificationCenter, DeliversByNameAndSenderToEachShapeOfSelector) {
     delivered.clear();
     center->postNotificationName(NSString::from("other"), nullptr);
     EXPECT_EQ(delivered, (std::vector<std::string>{"b ping"}));
+}
+
+TEST(NotificationCenter, HandsTheNotificationToAMethodThatTakesAnyObject) {
+    auto center = NSNotificationCenter::defaultCenter();
+    auto c = listener("c");
+    center->addObserver(c, objc::sel<"seen:">(), NSString::from("n"), nullptr);
+    center->postNotificationName(NSString::from("n"), nullptr);
+    EXPECT_EQ(delivered, (std::vector<std::string>{"c seen n"}));
 }
 
 TEST(NotificationCenter, NeverCallsAnObserverThatHasGone) {

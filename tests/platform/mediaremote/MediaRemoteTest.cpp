@@ -5,7 +5,7 @@
 #include "platform/foundation/NSDictionary.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/NSString.h"
-#include "platform/objc/ClassBuilder.h"
+#include "platform/objc/Message.h"
 
 #include <gtest/gtest.h>
 #include <thread>
@@ -86,18 +86,16 @@ TEST(NowPlayingInfo, RequestedFromAnotherThreadIsAnsweredOnTheGivenQueue) {
 namespace {
 int changes = 0;
 class ChangeCounter : public NSObject {
+    LUMIN_OBJECT(ChangeCounter, NSObject)
 public:
-    static Class staticClass();
-
 private:
     void changed() { ++changes; }
+
+public:
+    // Its messages and named fields.
+    using Changed = objc::Message<"changed", &ChangeCounter::changed>;
 };
-Class ChangeCounter::staticClass() {
-    static const Class cls = objc::registerClass<ChangeCounter>(
-        "TestNowPlayingChangeCounter", NSObject::staticClass(),
-        [](auto& c) { c.template method<&ChangeCounter::changed>("changed"); });
-    return cls;
-}
+LUMIN_DEFINE_CLASS_NAMED(ChangeCounter, "TestNowPlayingChangeCounter", Changed)
 } // namespace
 
 TEST(NowPlayingInfo, AChangeOfTrackIsPostedOnTheDefaultCentre) {

@@ -1,6 +1,6 @@
 #include "platform/objc/AtomicWeakRef.h"
 
-#include "platform/objc/ClassBuilder.h"
+#include "platform/objc/Message.h"
 #include "platform/objc/MessageSend.h"
 
 #include <algorithm>
@@ -12,16 +12,11 @@
 namespace {
 
 class Lamp : public NSObject {
+    LUMIN_OBJECT(Lamp, NSObject)
 public:
-    static Class staticClass();
 };
 
-Class Lamp::staticClass() {
-    static const Class cls =
-        objc::registerClass<Lamp>("TestAtomicWeakLamp", NSObject::staticClass(), [](auto&) {});
-    return cls;
-}
-LUMIN_REGISTER_CLASS(Lamp)
+LUMIN_IMPLEMENT_CLASS_NAMED(Lamp, "TestAtomicWeakLamp")
 
 // Constant-initialised, as a library's exported variable is.
 constinit AtomicWeakRef<Lamp> sharedLamp;

@@ -1,4 +1,4 @@
-#include "platform/objc/ClassBuilder.h"
+#include "platform/objc/Message.h"
 #include "platform/objc/MessageSend.h"
 #include "platform/objc/WeakRef.h"
 
@@ -13,17 +13,18 @@ using objc::send;
 
 namespace {
 
-// A small class tree of our own: Animal <- Dog.
+// A small class tree of our own: Animal <- Dog, each message declared once
+// and sent through its declaration.
 class Animal : public NSObject {
+    LUMIN_OBJECT(Animal, NSObject)
 public:
-    static Class staticClass();
-
-    int legs() const { return send<int()>(this, sel<"legs">()); }
+    int legs() const { return Legs::send(this); }
     std::string describe(const std::string& prefix, int times) const {
-        return send<std::string(const std::string&, int)>(this, sel<"describe:times:">(), prefix,
-                                                          times);
+        return DescribeTimes::send(this, prefix, times);
     }
-    Ref<Animal> offspring() const { return send<Ref<Animal>()>(this, sel<"offspring">()); }
+    Ref<Animal> offspring() const { return Offspring::send(this); }
+    // Takes any animal: a dog will do.
+    std::string greet(Borrowed<Animal> other) const { return Greet::send(this, other.get()); }
 
     int legCount = 4;
 
@@ -37,40 +38,36 @@ private:
         return text + "animal";
     }
     Ref<Animal> offspringImpl() const { return objc::make<Animal>(); }
+    std::string greetImpl(Animal* other) const {
+        return other ? "hello, " + std::string(class_getName(other->isa())) : "hello, nobody";
+    }
     static Ref<NSObject> named(const std::string& name) {
         return name == "rex" ? Ref<NSObject>(objc::make<Animal>()) : nullptr;
     }
+
+public:
+    using Legs = objc::Message<"legs", &Animal::legsImpl>;
+    using DescribeTimes = objc::Message<"describe:times:", &Animal::describeImpl>;
+    using Offspring = objc::Message<"offspring", &Animal::offspringImpl>;
+    using Greet = objc::Message<"greet:", &Animal::greetImpl>;
+    using AnimalNamed = objc::ClassMessage<"animalNamed:", &Animal::named>;
 };
 
 class Dog : public Animal {
+    LUMIN_OBJECT(Dog, Animal)
 public:
-    static Class staticClass();
-    std::string bark() const { return send<std::string()>(this, sel<"bark">()); }
+    std::string bark() const { return Bark::send(this); }
 
 private:
     std::string barkImpl() const { return "woof"; }
+
+public:
+    using Bark = objc::Message<"bark", &Dog::barkImpl>;
 };
 
-Class Animal::staticClass() {
-    static const Class cls =
-        objc::registerClass<Animal>("TestAnimal", NSObject::staticClass(), [](auto& c) {
-            c.template method<&Animal::legsImpl>("legs")
-                .template method<&Animal::describeImpl>("describe:times:")
-                .template method<&Animal::offspringImpl>("offspring")
-                .template classMethod<&Animal::named>("animalNamed:");
-        });
-    return cls;
-}
-
-Class Dog::staticClass() {
-    static const Class cls =
-        objc::registerClass<Dog>("TestDog", Animal::staticClass(),
-                                 [](auto& c) { c.template method<&Dog::barkImpl>("bark"); });
-    return cls;
-}
-
-LUMIN_REGISTER_CLASS(Animal)
-LUMIN_REGISTER_CLASS(Dog)
+LUMIN_IMPLEMENT_CLASS_NAMED(Animal, "TestAnimal", Legs, DescribeTimes, Offspring, Greet,
+                            AnimalNamed)
+LUMIN_IMPLEMENT_CLASS_NAMED(Dog, "TestDog", Bark)
 
 // Hook slots: one process-wide pointer per hooked pair, as hooks are written.
 int (*originalLegs)(id, SEL) = nullptr;
@@ -166,6 +163,32 @@ TEST(MessagesDeathTest, WithMismatchedTypesAreCaughtLoudly) {
                  "describe:times:");
     EXPECT_DEATH(send<void()>(animal.get(), sel<"bark">()),
                  "unrecognized selector bark sent to an instance of TestAnimal");
+}
+
+TEST(Messages, TakeAnObjectOfAnySubclassWhereTheMethodNamesItsClass) {
+    Ref<Animal> animal = objc::make<Animal>();
+    EXPECT_EQ(animal->greet(objc::make<Dog>()), "hello, TestDog");
+    EXPECT_EQ(animal->greet(nullptr), "hello, nobody");
+    // A sender may name any object class for the argument and the result.
+    EXPECT_EQ(
+        (send<std::string(NSObject*)>(animal.get(), sel<"greet:">(), objc::make<Dog>().get())),
+        "hello, TestDog");
+    Ref<NSObject> child = send<Ref<NSObject>()>(animal.get(), sel<"offspring">());
+    EXPECT_EQ(child->isa(), Animal::staticClass());
+}
+
+TEST(MessagesDeathTest, WithAnObjectOfAClassTheMethodCannotTakeAreCaughtLoudly) {
+    Ref<Animal> animal = objc::make<Animal>();
+    Ref<NSObject> plain = objc::make<NSObject>();
+    EXPECT_DEATH((send<std::string(NSObject*)>(animal.get(), sel<"greet:">(), plain.get())),
+                 "message greet: sent to an instance of TestAnimal with an instance of NSObject "
+                 "where its implementation takes .*Animal\\*");
+    EXPECT_DEATH((send<Ref<Dog>()>(animal.get(), sel<"offspring">())),
+                 "message offspring sent to an instance of TestAnimal answered an instance of "
+                 "TestAnimal where the sender expects Ref<.*Dog>");
+    // A scalar where the method takes an object is no object at all.
+    EXPECT_DEATH((send<std::string(long)>(animal.get(), sel<"greet:">(), 1L)),
+                 "greet:.*implementation is");
 }
 
 TEST(Hooks, ReplaceKeepTheOldImplementationInTheSlotAndChain) {
@@ -347,20 +370,14 @@ TEST(Lifetime, WeakReferencesRacingTheLastReleaseNeverResurrect) {
 
 namespace {
 class Puppy : public Dog {
-public:
-    static Class staticClass();
-
+    LUMIN_OBJECT(Puppy, Dog)
 private:
-    std::string barkImpl() const {
-        return "yip, then " + objc::sendSuper<std::string()>(this, sel<"bark">());
-    }
+    std::string barkImpl() const { return "yip, then " + Bark::sendSuper(this); }
+
+public:
+    using Bark = objc::Override<Dog::Bark, &Puppy::barkImpl>;
 };
-Class Puppy::staticClass() {
-    static const Class cls =
-        objc::registerClass<Puppy>("TestSuperPuppy", Dog::staticClass(),
-                                   [](auto& c) { c.template method<&Puppy::barkImpl>("bark"); });
-    return cls;
-}
+LUMIN_DEFINE_CLASS_NAMED(Puppy, "TestSuperPuppy", Bark)
 } // namespace
 
 TEST(Messages, ToSuperReachTheSuperclassImplementationAndItsHooks) {

@@ -2,7 +2,7 @@
 #include "platform/foundation/NSObject+KeyValueCoding.h"
 #include "platform/foundation/NSString.h"
 #include "platform/mediaremote/MediaRemote.h"
-#include "platform/objc/ClassBuilder.h"
+#include "platform/objc/Message.h"
 #include "platform/objc/WeakRef.h"
 #include "platform/springboard/CSAdjunctItemView.h"
 #include "platform/springboard/MTMaterialView.h"

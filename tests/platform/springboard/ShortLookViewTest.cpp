@@ -1,6 +1,6 @@
 #include "SpringBoardTesting.h"
 #include "platform/foundation/NSString.h"
-#include "platform/objc/ClassBuilder.h"
+#include "platform/objc/Message.h"
 #include "platform/springboard/LockScreen.h"
 #include "platform/springboard/MTMaterialView.h"
 #include "platform/springboard/MTPlatterHeaderContentView.h"

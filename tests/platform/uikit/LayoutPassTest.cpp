@@ -2,7 +2,7 @@
 
 #include "RecordingView.h"
 #include "platform/dispatch/RunLoop.h"
-#include "platform/objc/ClassBuilder.h"
+#include "platform/objc/Message.h"
 #include "platform/uikit/UIView.h"
 
 #include <gtest/gtest.h>

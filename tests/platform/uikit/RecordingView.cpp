@@ -1,6 +1,6 @@
 #include "RecordingView.h"
 
-#include "platform/objc/ClassBuilder.h"
+#include "platform/objc/Message.h"
 
 namespace uikit_test {
 
@@ -14,16 +14,8 @@ std::vector<TraitChange>& traitChanges() {
     return log;
 }
 
-Class RecordingView::staticClass() {
-    static const Class cls =
-        objc::registerClass<RecordingView>("TestRecordingView", UIView::staticClass(), [](auto& c) {
-            c.template method<&RecordingView::layoutSubviewsImpl>("layoutSubviews")
-                .template method<&RecordingView::traitCollectionDidChangeImpl>(
-                    "traitCollectionDidChange:");
-        });
-    return cls;
-}
-LUMIN_REGISTER_CLASS(RecordingView)
+LUMIN_IMPLEMENT_CLASS_NAMED(RecordingView, "TestRecordingView", LayoutSubviews,
+                            TraitCollectionDidChange)
 
 Ref<RecordingView> RecordingView::make(std::string label, Borrowed<UIView> parent) {
     Ref<RecordingView> view = objc::make<RecordingView>();
@@ -37,7 +29,7 @@ void RecordingView::layoutSubviewsImpl() {
     if (duringLayout) {
         duringLayout(*this);
     }
-    objc::sendSuper<void()>(this, objc::sel<"layoutSubviews">());
+    UIView::LayoutSubviews::sendSuper(this);
 }
 
 void RecordingView::traitCollectionDidChangeImpl(UITraitCollection* previous) {
@@ -46,8 +38,7 @@ void RecordingView::traitCollectionDidChangeImpl(UITraitCollection* previous) {
     if (duringTraitChange) {
         duringTraitChange(*this);
     }
-    objc::sendSuper<void(UITraitCollection*)>(this, objc::sel<"traitCollectionDidChange:">(),
-                                              previous);
+    UIView::TraitCollectionDidChange::sendSuper(this, previous);
 }
 
 } // namespace uikit_test

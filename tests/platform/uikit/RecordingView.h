@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/objc/Message.h"
 #include "platform/uikit/UITraitCollection.h"
 #include "platform/uikit/UIView.h"
 
@@ -23,9 +24,8 @@ std::vector<TraitChange>& traitChanges();
 // `traitCollectionDidChange:` to record them under its label, then reaches
 // the superclass's implementation as an override should.
 class RecordingView : public UIView {
+    LUMIN_OBJECT(RecordingView, UIView)
 public:
-    static Class staticClass();
-
     // A labelled view, added to `parent` when there is one.
     static Ref<RecordingView> make(std::string label, Borrowed<UIView> parent = nullptr);
 
@@ -37,6 +37,13 @@ public:
 private:
     void layoutSubviewsImpl();
     void traitCollectionDidChangeImpl(UITraitCollection* previous);
+
+public:
+    // Its messages and named fields.
+    using LayoutSubviews =
+        objc::Override<UIView::LayoutSubviews, &RecordingView::layoutSubviewsImpl>;
+    using TraitCollectionDidChange = objc::Override<UIView::TraitCollectionDidChange,
+                                                    &RecordingView::traitCollectionDidChangeImpl>;
 };
 
 } // namespace uikit_test

@@ -3,7 +3,7 @@
 #include "GeometryPrinting.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/NSArray.h"
-#include "platform/objc/ClassBuilder.h"
+#include "platform/objc/Message.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "GeometryPrinting.h"
 #include "platform/foundation/NSArray.h"
-#include "platform/objc/ClassBuilder.h"
+#include "platform/objc/Message.h"
 #include "platform/uikit/UIColor.h"
 
 #include <gtest/gtest.h>
@@ -175,26 +175,22 @@ std::vector<CGRect> framesInitialised;
 
 // Overrides initWithFrame:, as a view subclass does, and fits a fixed size.
 class SizedView : public UIView {
+    LUMIN_OBJECT(SizedView, UIView)
 public:
-    static Class staticClass();
-
 private:
     Ref<NSObject> initWithFrameImpl(CGRect frame) {
         framesInitialised.push_back(frame);
         return objc::sendSuper<Ref<NSObject>(CGRect)>(this, objc::sel<"initWithFrame:">(), frame);
     }
     CGSize sizeThatFitsImpl(CGSize) const { return CGSizeMake(40, 20); }
+
+public:
+    // Its messages and named fields.
+    using InitWithFrame = objc::Override<UIView::InitWithFrame, &SizedView::initWithFrameImpl>;
+    using SizeThatFits = objc::Override<UIView::SizeThatFits, &SizedView::sizeThatFitsImpl>;
 };
 
-Class SizedView::staticClass() {
-    static const Class cls =
-        objc::registerClass<SizedView>("TestSizedView", UIView::staticClass(), [](auto& c) {
-            c.template method<&SizedView::initWithFrameImpl>("initWithFrame:")
-                .template method<&SizedView::sizeThatFitsImpl>("sizeThatFits:");
-        });
-    return cls;
-}
-LUMIN_REGISTER_CLASS(SizedView)
+LUMIN_IMPLEMENT_CLASS_NAMED(SizedView, "TestSizedView", InitWithFrame, SizeThatFits)
 
 TEST(ViewInitialisers, InitIsInitWithFrameOfAZeroFrame) {
     auto framed =

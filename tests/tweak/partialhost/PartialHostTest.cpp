@@ -7,7 +7,7 @@
 #include "platform/foundation/NSArray.h"
 #include "platform/foundation/NSObject+KeyValueCoding.h"
 #include "platform/graphics/Bitmap.h"
-#include "platform/objc/ClassBuilder.h"
+#include "platform/objc/Message.h"
 #include "platform/uikit/UIColor.h"
 #include "platform/uikit/UIImage.h"
 #include "platform/uikit/UIView.h"
@@ -20,46 +20,44 @@ namespace {
 
 // The host's own widget platter: the members Lumin reaches, nothing more.
 class WidgetPlatter : public UIView {
+    LUMIN_OBJECT(WidgetPlatter, UIView)
 public:
-    static Class staticClass();
     Ref<UIView> backgroundView = objc::make<UIView>();
     Ref<UIView> headerBackgroundView = objc::make<UIView>();
     Ref<UIView> headerContentView;
 
 private:
     void layoutContentView() {}
+
+public:
+    // Its messages and named fields.
+    using LayoutContentView =
+        objc::Message<"_layoutContentView", &WidgetPlatter::layoutContentView>;
+    using BackgroundViewField = objc::Field<"_backgroundView", &WidgetPlatter::backgroundView>;
+    using HeaderBackgroundViewField =
+        objc::Field<"_headerBackgroundView", &WidgetPlatter::headerBackgroundView>;
+    using HeaderContentViewField =
+        objc::Field<"_headerContentView", &WidgetPlatter::headerContentView>;
 };
 
 // Its header, whose icons are the widget's.
 class WidgetHeader : public UIView {
+    LUMIN_OBJECT(WidgetHeader, UIView)
 public:
-    static Class staticClass();
     Ref<NSArray> iconList = NSArray::from({});
 
 private:
     Ref<NSArray> icons() const { return iconList; }
+
+public:
+    // Its messages and named fields.
+    using Icons = objc::Message<"icons", &WidgetHeader::icons>;
 };
 
-Class WidgetPlatter::staticClass() {
-    static const Class cls = objc::registerClass<WidgetPlatter>(
-        "WGWidgetPlatterView", UIView::staticClass(), [](auto& c) {
-            c.template method<&WidgetPlatter::layoutContentView>("_layoutContentView")
-                .template field<&WidgetPlatter::backgroundView>("_backgroundView")
-                .template field<&WidgetPlatter::headerBackgroundView>("_headerBackgroundView")
-                .template field<&WidgetPlatter::headerContentView>("_headerContentView");
-        });
-    return cls;
-}
-LUMIN_REGISTER_CLASS(WidgetPlatter)
+LUMIN_IMPLEMENT_CLASS_NAMED(WidgetPlatter, "WGWidgetPlatterView", LayoutContentView,
+                            BackgroundViewField, HeaderBackgroundViewField, HeaderContentViewField)
 
-Class WidgetHeader::staticClass() {
-    static const Class cls =
-        objc::registerClass<WidgetHeader>("TestWidgetHeader", UIView::staticClass(), [](auto& c) {
-            c.template method<&WidgetHeader::icons>("icons");
-        });
-    return cls;
-}
-LUMIN_REGISTER_CLASS(WidgetHeader)
+LUMIN_IMPLEMENT_CLASS_NAMED(WidgetHeader, "TestWidgetHeader", Icons)
 
 } // namespace
 
