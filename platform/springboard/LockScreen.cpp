@@ -47,7 +47,11 @@ std::vector<Ref<T>> viewsOf(const Ref<NSArray>& array) {
 
 LockScreen::LockScreen() : LockScreen(UIScreen::mainScreen()->bounds()) {}
 
-LockScreen::LockScreen(CGRect frame) : coverSheet_(CSCoverSheetView::create(frame)) {}
+LockScreen::LockScreen(CGRect frame)
+    : window_(objc::make<UIWindow>()), coverSheet_(CSCoverSheetView::create(frame)) {
+    window_->setFrame(frame);
+    window_->addSubview(coverSheet_);
+}
 
 LockScreen::~LockScreen() = default;
 

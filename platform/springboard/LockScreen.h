@@ -9,6 +9,7 @@
 #include "platform/springboard/NCNotificationShortLookView.h"
 #include "platform/springboard/WGWidgetPlatterView.h"
 #include "platform/uikit/UIImage.h"
+#include "platform/uikit/UIWindow.h"
 
 #include <string>
 #include <vector>
@@ -69,6 +70,9 @@ public:
 
     // The root of the tree.
     const Ref<CSCoverSheetView>& coverSheet() const { return coverSheet_; }
+    // The window the cover sheet fills, as on the phone: it follows the
+    // display's style and takes touches.
+    const Ref<UIWindow>& window() const { return window_; }
     Ref<NCNotificationListView> notificationList() const;
     // The list's cells and their platters, top to bottom.
     std::vector<Ref<NCNotificationListCell>> notificationCells() const;
@@ -79,6 +83,7 @@ public:
     Ref<CSAdjunctItemView> mediaItem() const;
 
 private:
+    Ref<UIWindow> window_;
     Ref<CSCoverSheetView> coverSheet_;
 };
 

@@ -2,7 +2,7 @@
 
 #include "platform/objc/Message.h"
 #include "platform/uikit/MainThread.h"
-#include "platform/uikit/UIView.h"
+#include "platform/uikit/UIWindow.h"
 
 #include <algorithm>
 #include <cassert>
@@ -62,37 +62,26 @@ void UIScreen::setDisplayUserInterfaceStyle(UIUserInterfaceStyle style) {
     if (style_.exchange(style, std::memory_order_relaxed) == style) {
         return;
     }
-    // The roots are gathered first: the views told of the change may make,
-    // move or release views while we go.
-    std::vector<Ref<UIView>> roots;
-    std::erase_if(views_, [&](const WeakRef<UIView>& entry) {
-        Ref<UIView> view = entry.lock();
-        // No class: the stand-in for none, which hears no message.
-        if (!view || !view->isa()) {
+    // The windows are gathered first: the views told of the change may make,
+    // move or release views and windows while we go.
+    std::vector<Ref<UIWindow>> windows;
+    std::erase_if(windows_, [&](const WeakRef<UIWindow>& entry) {
+        Ref<UIWindow> window = entry.lock();
+        if (!window) {
             return true;
         }
-        if (!view->superview_.lock()) {
-            roots.push_back(std::move(view));
-        }
+        windows.push_back(std::move(window));
         return false;
     });
-    pruneAt_ = std::max<std::size_t>(64, views_.size() * 2);
-    for (const Ref<UIView>& root : roots) {
-        root->updateTraitCollection();
+    for (const Ref<UIWindow>& window : windows) {
+        window->displayStyleDidChange();
     }
 }
 
-void UIScreen::registerView(UIView* view) {
+void UIScreen::addWindow(UIWindow* window) {
     if (!lumin::uikit::isMainThread()) {
         return;
     }
-    views_.emplace_back(view);
-    if (views_.size() >= pruneAt_) {
-        pruneViews();
-    }
-}
-
-void UIScreen::pruneViews() {
-    std::erase_if(views_, [](const WeakRef<UIView>& entry) { return !entry.lock(); });
-    pruneAt_ = std::max<std::size_t>(64, views_.size() * 2);
+    std::erase_if(windows_, [](const WeakRef<UIWindow>& entry) { return !entry.lock(); });
+    windows_.emplace_back(window);
 }

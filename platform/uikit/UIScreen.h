@@ -10,7 +10,7 @@
 #include <cstddef>
 #include <vector>
 
-class UIView;
+class UIWindow;
 
 // The process's display: its scale, its size in points and its interface
 // style, which every view without an override of its own follows through its
@@ -20,13 +20,14 @@ class UIView;
 // thread (another thread aborts). The platform's messages read it from
 // anywhere.
 //
-// Switching the display's style updates, on the spot, every view tree whose
-// root follows the display: each view whose style changes with it is sent
-// `traitCollectionDidChange:` with its previous collection, parents before
-// children; a view that keeps its own override, and everything under it,
-// hears nothing. To find those trees the screen holds every view made on the
-// main thread weakly (a view registers itself when it is constructed), and
-// takes the ones without a superview as roots.
+// Switching the display's style updates, on the spot, every window on the
+// screen and the view tree it holds: each view whose style changes with it is
+// sent `traitCollectionDidChange:` with its previous collection, parents
+// before children; a view that keeps its own override, and everything under
+// it, hears nothing. The screen holds its windows weakly (a window joins the
+// screen when it is made on the main thread). A view outside every window
+// takes the display's style when it is made and follows it again once it is
+// put into a window.
 class UIScreen : public NSObject {
     LUMIN_OBJECT(UIScreen, NSObject)
 public:
@@ -49,27 +50,25 @@ public:
     // Light unless the host says otherwise.
     void setDisplayUserInterfaceStyle(UIUserInterfaceStyle style);
 
-private:
-    friend class UIView;
-
-    // The main screen without a message, for the view constructor (which may
-    // send none).
+    // The main screen without a message, for constructors (which may send
+    // none).
     static UIScreen& shared();
-    // Called by every view's constructor. Views made off the main thread (the
-    // stand-in for none is the only one ever made there) are not registered.
-    void registerView(UIView* view);
-    void pruneViews();
+
+private:
+    friend class UIWindow;
+
+    // Called by every window's constructor. Windows made off the main thread
+    // (the stand-in for none is the only one ever made there) do not join.
+    void addWindow(UIWindow* window);
 
     CGFloat scale_ = 3.0;
     CGSize size_{375.0, 812.0};
     // Atomic because a view constructor off the main thread reads it too.
     std::atomic<UIUserInterfaceStyle> style_{UIUserInterfaceStyleLight};
 
-    // Main thread only. Dead entries are dropped whenever the list has
-    // doubled since the last clean-up, so it stays within twice the number of
-    // live views.
-    std::vector<WeakRef<UIView>> views_;
-    std::size_t pruneAt_ = 64;
+    // Main thread only. Windows that have gone are dropped whenever one is
+    // added and at every switch.
+    std::vector<WeakRef<UIWindow>> windows_;
 
     static Ref<UIScreen> mainScreenImpl();
     CGFloat scaleImpl() const { return scale_; }

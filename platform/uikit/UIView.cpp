@@ -6,6 +6,7 @@
 #include "platform/uikit/CALayer.h"
 #include "platform/uikit/LayoutPass.h"
 #include "platform/uikit/UIColor.h"
+#include "platform/uikit/UIEvent.h"
 #include "platform/uikit/UIScreen.h"
 
 #include <algorithm>
@@ -26,13 +27,12 @@ LUMIN_IMPLEMENT_CLASS(UIView, Init, InitWithFrame, Frame, SetFrame, Bounds, Supe
                       ContentMode, SetContentMode, TraitCollection, OverrideUserInterfaceStyle,
                       SetOverrideUserInterfaceStyle, TraitCollectionDidChange, SetNeedsLayout,
                       LayoutIfNeeded, LayoutSubviews, SizeThatFits, SizeToFit, DidMoveToSuperview,
-                      NextResponder, AnimateWithDurationAnimations)
+                      NextResponder, AnimateWithDurationAnimations, HitTest, PointInside,
+                      IsUserInteractionEnabled, SetUserInteractionEnabled)
 
 UIView::UIView()
     : layer_(objc::make<CALayer>()), style_(UIScreen::shared().displayUserInterfaceStyle()),
-      reportedStyle_(style_) {
-    UIScreen::shared().registerView(this);
-}
+      reportedStyle_(style_) {}
 
 UIView::~UIView() {
     // Our weak references already read none; the subviews' traits follow.
@@ -384,6 +384,45 @@ void UIView::collectStyleChanges(std::vector<Ref<UIView>>& changed) {
     for (const Ref<UIView>& subview : subviews_) {
         subview->collectStyleChanges(changed);
     }
+}
+
+// ---- touches ---------------------------------------------------------------------------
+
+Ref<UIView> UIView::hitTest(CGPoint point, Borrowed<UIEvent> event) const {
+    return HitTest::send(this, point, event.get());
+}
+bool UIView::pointInside(CGPoint point, Borrowed<UIEvent> event) const {
+    return PointInside::send(this, point, event.get());
+}
+bool UIView::isUserInteractionEnabled() const {
+    return IsUserInteractionEnabled::send(this);
+}
+void UIView::setUserInteractionEnabled(bool enabled) {
+    SetUserInteractionEnabled::send(this, enabled);
+}
+
+Ref<UIView> UIView::hitTestImpl(CGPoint point, UIEvent* event) const {
+    // Below this alpha the platform takes a view for invisible to touches.
+    constexpr CGFloat touchableAlpha = 0.01;
+    if (isHidden() || alpha() < touchableAlpha || !isUserInteractionEnabled() ||
+        !pointInside(point, event)) {
+        return nullptr;
+    }
+    // Front to back; a snapshot, as a subview may move while we look.
+    const std::vector<Ref<UIView>> subviews = subviews_;
+    for (auto it = subviews.rbegin(); it != subviews.rend(); ++it) {
+        const CGPoint origin = (*it)->frame().origin;
+        if (Ref<UIView> hit =
+                (*it)->hitTest(CGPoint{point.x - origin.x, point.y - origin.y}, event)) {
+            return hit;
+        }
+    }
+    return Ref<UIView>::retaining(const_cast<UIView*>(this));
+}
+
+bool UIView::pointInsideImpl(CGPoint point, UIEvent*) const {
+    const CGRect own = bounds();
+    return point.x >= 0 && point.y >= 0 && point.x < own.size.width && point.y < own.size.height;
 }
 
 // ---- layout ----------------------------------------------------------------------------

@@ -15,6 +15,7 @@
 class CALayer;
 class NSArray;
 class UIColor;
+class UIEvent;
 class UIScreen;
 namespace lumin::uikit {
 class LayoutPass;
@@ -128,13 +129,26 @@ public:
 
     static void animateWithDuration(double duration, std::function<void()> animations);
 
+    // Hit-testing, in the view's own coordinates: the frontmost, deepest view
+    // under the point that is shown and takes touches; none when the point is
+    // outside the view (`pointInside:withEvent:`: its bounds) or the view is
+    // hidden, transparent or does not take touches.
+    Ref<UIView> hitTest(CGPoint point, Borrowed<UIEvent> event) const;
+    bool pointInside(CGPoint point, Borrowed<UIEvent> event) const;
+    // Yes unless turned off.
+    bool isUserInteractionEnabled() const;
+    void setUserInteractionEnabled(bool enabled);
+
 protected:
+    // Brings the style of the view and its subtree up to date, telling each
+    // view whose style changed.
+    void updateTraitCollection();
+
     // Leaves the subviews without a superview, as the platform's dealloc
     // does; those kept elsewhere then follow the display.
     ~UIView() override;
 
 private:
-    friend class UIScreen;
     friend class lumin::uikit::LayoutPass;
 
     CGRect frame_ = CGRectZero;
@@ -146,6 +160,7 @@ private:
     CGFloat alpha_ = 1.0;
     long tag_ = 0;
     bool hidden_ = false;
+    bool userInteractionEnabled_ = true;
     bool needsLayout_ = false;
     UIViewContentMode contentMode_ = UIViewContentModeScaleToFill;
     UIUserInterfaceStyle overrideStyle_ = UIUserInterfaceStyleUnspecified;
@@ -160,7 +175,6 @@ private:
     void detachSubview(UIView* view);
     bool isInSubtreeOf(const UIView* ancestor) const;
     UIUserInterfaceStyle resolvedStyle() const;
-    void updateTraitCollection();
     void collectStyleChanges(std::vector<Ref<UIView>>& changed);
     // Layout: clears the mark and sends layoutSubviews, if marked.
     void layoutIfMarked();
@@ -207,8 +221,19 @@ private:
     Ref<UIResponder> nextResponderImpl() const { return superview_.lock(); }
     static void animateImpl(double duration, std::function<void()> animations);
 
+    Ref<UIView> hitTestImpl(CGPoint point, UIEvent* event) const;
+    bool pointInsideImpl(CGPoint point, UIEvent* event) const;
+    bool userInteractionEnabledImpl() const { return userInteractionEnabled_; }
+    void setUserInteractionEnabledImpl(bool enabled) { userInteractionEnabled_ = enabled; }
+
 public:
     // Its messages and named fields.
+    using HitTest = objc::Message<"hitTest:withEvent:", &UIView::hitTestImpl>;
+    using PointInside = objc::Message<"pointInside:withEvent:", &UIView::pointInsideImpl>;
+    using IsUserInteractionEnabled =
+        objc::Message<"isUserInteractionEnabled", &UIView::userInteractionEnabledImpl>;
+    using SetUserInteractionEnabled =
+        objc::Message<"setUserInteractionEnabled:", &UIView::setUserInteractionEnabledImpl>;
     using Init = objc::Override<NSObject::Init, &UIView::initImpl>;
     using InitWithFrame = objc::Message<"initWithFrame:", &UIView::initWithFrameImpl>;
     using Frame = objc::Message<"frame", &UIView::frameImpl>;

@@ -9,6 +9,7 @@
 #include "platform/springboard/MediaControlsHeaderView.h"
 #include "platform/springboard/PLPlatterView.h"
 #include "platform/uikit/UIScreen.h"
+#include "platform/uikit/UIWindow.h"
 
 #include <cstdint>
 #include <gtest/gtest.h>
@@ -160,6 +161,8 @@ TEST(AdjunctItemNowPlaying, ATrackChangeLaysOutTheNowPlayingViewNotTheItem) {
     countItemLayoutPasses();
     NowPlaying::setTrack(trackWithArtwork("One", "A"));
     const auto item = CSAdjunctItemView::create(CGRectMake(0, 0, 359, 96));
+    const auto window = objc::make<UIWindow>(); // what follows the display
+    window->addSubview(item);
     settle();
     const int passes = itemLayoutPasses;
     NowPlaying::setTrack(Track{"Two", "", std::nullopt});
@@ -187,6 +190,8 @@ TEST(AdjunctItemTraits, AChangeOfInterfaceStyleLaysTheItemOutAgain) {
     countItemLayoutPasses();
     UIScreen::mainScreen()->setDisplayUserInterfaceStyle(UIUserInterfaceStyleLight);
     const auto item = CSAdjunctItemView::create(CGRectMake(0, 0, 359, 96));
+    const auto window = objc::make<UIWindow>(); // what follows the display
+    window->addSubview(item);
     settle();
     const int passes = itemLayoutPasses;
     UIScreen::mainScreen()->setDisplayUserInterfaceStyle(UIUserInterfaceStyleDark);

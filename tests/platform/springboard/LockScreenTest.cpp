@@ -125,7 +125,8 @@ TEST_F(LockScreenTree, FillsTheSizeOfTheMainScreenByDefault) {
     UIScreen::mainScreen()->setDisplaySize(CGSizeMake(390, 844));
     LockScreen fullScreen;
     EXPECT_EQ(fullScreen.coverSheet()->frame(), CGRectMake(0, 0, 390, 844));
-    EXPECT_FALSE(fullScreen.coverSheet()->superview());
+    EXPECT_EQ(fullScreen.coverSheet()->superview(), fullScreen.window());
+    EXPECT_EQ(fullScreen.window()->frame(), CGRectMake(0, 0, 390, 844));
 }
 
 TEST_F(LockScreenTree, EveryPlatterFollowsTheDisplaysInterfaceStyle) {

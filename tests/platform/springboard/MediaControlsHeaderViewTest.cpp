@@ -10,6 +10,7 @@
 #include "platform/uikit/UIColor.h"
 #include "platform/uikit/UIImageView.h"
 #include "platform/uikit/UIScreen.h"
+#include "platform/uikit/UIWindow.h"
 #include "platform/uikit/render/UILabel.h"
 
 #include <gtest/gtest.h>
@@ -67,6 +68,8 @@ TEST(MediaControlsHeaderView, HidesWhatIsMissing) {
 TEST(MediaControlsHeaderView, TextsTakeThePlattersColoursOfTheStyle) {
     UIScreen::mainScreen()->setDisplayUserInterfaceStyle(UIUserInterfaceStyleLight);
     const auto header = headerOfWidth(359);
+    const auto window = objc::make<UIWindow>(); // what follows the display
+    window->addSubview(header);
     EXPECT_TRUE(header->titleLabel()->textColor()->isEqual(
         lumin::springboard::platterPrimaryTextColor(UIUserInterfaceStyleLight)));
 

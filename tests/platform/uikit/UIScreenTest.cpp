@@ -5,6 +5,7 @@
 #include "platform/objc/Runtime.h"
 #include "platform/uikit/UITraitCollection.h"
 #include "platform/uikit/UIView.h"
+#include "platform/uikit/UIWindow.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -37,20 +38,28 @@ TEST(Screen, DescribesAPhoneUntilTheHostSaysOtherwise) {
     EXPECT_EQ(objc::make<UIView>()->traitCollection()->userInterfaceStyle(), dark);
 }
 
-TEST(Screen, SwitchingStyleReachesTheViewsThatFollowTheDisplayAndNoOthers) {
-    // follower > (child, keeper (dark) > kept), and a lone view.
+// A window with a tree of recording views in it.
+Ref<UIWindow> windowHolding(Borrowed<UIView> root) {
+    Ref<UIWindow> window = objc::make<UIWindow>();
+    window->addSubview(root);
+    return window;
+}
+
+TEST(Screen, SwitchingStyleReachesTheWindowsTreesAndNoOtherView) {
+    // window > follower > (child, keeper (dark) > kept); a view outside every window.
     auto follower = RecordingView::make("follower");
     auto child = RecordingView::make("child", follower);
     auto keeper = RecordingView::make("keeper", follower);
     keeper->setOverrideUserInterfaceStyle(dark);
     auto kept = RecordingView::make("kept", keeper);
-    auto lone = RecordingView::make("lone");
+    auto window = windowHolding(follower);
+    auto outside = RecordingView::make("outside");
     auto screen = UIScreen::mainScreen();
     traitChanges().clear();
 
     screen->setDisplayUserInterfaceStyle(dark);
-    EXPECT_EQ(traitChanges(),
-              (Changes{{"follower", light, dark}, {"child", light, dark}, {"lone", light, dark}}));
+    EXPECT_EQ(traitChanges(), (Changes{{"follower", light, dark}, {"child", light, dark}}));
+    EXPECT_EQ(window->traitCollection()->userInterfaceStyle(), dark);
 
     traitChanges().clear();
     screen->setDisplayUserInterfaceStyle(dark);
@@ -58,28 +67,28 @@ TEST(Screen, SwitchingStyleReachesTheViewsThatFollowTheDisplayAndNoOthers) {
 
     traitChanges().clear();
     screen->setDisplayUserInterfaceStyle(light);
-    EXPECT_EQ(traitChanges(),
-              (Changes{{"follower", dark, light}, {"child", dark, light}, {"lone", dark, light}}));
+    EXPECT_EQ(traitChanges(), (Changes{{"follower", dark, light}, {"child", dark, light}}));
+
+    // The view outside catches up when it is put into the window.
+    screen->setDisplayUserInterfaceStyle(dark);
+    traitChanges().clear();
+    window->addSubview(outside);
+    EXPECT_EQ(traitChanges(), (Changes{{"outside", light, dark}}));
 }
 
-TEST(Screen, SwitchingStyleFindsEveryLiveViewAmongManyThatCameAndWent) {
-    // Enough views that the screen's list of them is cleaned up on the way.
-    std::vector<Ref<RecordingView>> kept;
-    for (int i = 0; i < 1000; ++i) {
-        auto view = RecordingView::make("view " + std::to_string(i));
-        if (i % 100 == 0) {
-            kept.push_back(view);
-        }
-        if (i % 100 == 50) {
-            kept.back()->addSubview(view);
+TEST(Screen, SwitchingStyleReachesEveryLiveWindowAmongManyThatCameAndWent) {
+    std::vector<Ref<UIWindow>> kept;
+    for (int i = 0; i < 200; ++i) {
+        auto window = windowHolding(RecordingView::make("view " + std::to_string(i)));
+        if (i % 20 == 0) {
+            kept.push_back(window);
         }
     }
     traitChanges().clear();
     UIScreen::mainScreen()->setDisplayUserInterfaceStyle(dark);
     Changes expected;
-    for (int i = 0; i < 1000; i += 100) {
+    for (int i = 0; i < 200; i += 20) {
         expected.push_back({"view " + std::to_string(i), light, dark});
-        expected.push_back({"view " + std::to_string(i + 50), light, dark});
     }
     EXPECT_EQ(traitChanges(), expected);
 }
@@ -87,6 +96,7 @@ TEST(Screen, SwitchingStyleFindsEveryLiveViewAmongManyThatCameAndWent) {
 TEST(Screen, AViewMadeDuringASwitchStartsWithTheNewStyle) {
     Ref<UIView> madeDuringSwitch;
     auto follower = RecordingView::make("follower");
+    auto window = windowHolding(follower);
     follower->duringTraitChange = [&](RecordingView&) {
         madeDuringSwitch = objc::make<UIView>();
     };
