@@ -4,11 +4,15 @@
 #include "PngBuilder.h"
 
 #include <array>
+#include <cstdio>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <ostream>
 #include <set>
 #include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace graphics {
@@ -308,6 +312,62 @@ TEST(PngDecoder, RefusesAnOversizedHeaderBeforeAllocating) {
     ASSERT_FALSE(decoded.ok());
     EXPECT_THAT(decoded.error(), HasSubstr("30000x30000"));
     EXPECT_THAT(decoded.error(), HasSubstr("limit"));
+}
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool sanitizerMapsShadowMemory = true;
+#else
+constexpr bool sanitizerMapsShadowMemory = false;
+#endif
+
+// A chunk header may claim 2 GiB in a file of 51 bytes; libpng would allocate
+// that much for the chunk before finding the file ends. Each file is decoded
+// in a child process whose address space is capped at 256 MiB more than it
+// uses, so an allocation for the claim fails there as "out of memory".
+TEST(PngDecoder, AChunkClaimingGigabytesCostsNoMemory) {
+    if (sanitizerMapsShadowMemory) {
+        GTEST_SKIP() << "a sanitizer's shadow memory does not fit a capped address space";
+    }
+    for (const char* type : {"tEXt", "zTXt", "iTXt", "iCCP", "pCAL", "sCAL", "sPLT", "prVt"}) {
+        SCOPED_TRACE(type);
+        std::vector<std::uint8_t> png = makePng({1, 1, 8, 6}, {0, 1, 2, 3, 4});
+        // Cut after IHDR (8 + 25 bytes), then a chunk header claiming 2 GiB.
+        png.resize(33);
+        testing::appendBigEndian32(png, 0x7FFFFFFF);
+        png.insert(png.end(), type, type + 4);
+        png.insert(png.end(), {'a', 'b', 'c', 'd', 'e', 'f'});
+
+        int ends[2];
+        ASSERT_EQ(::pipe(ends), 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            long pages = 0;
+            std::FILE* statm = std::fopen("/proc/self/statm", "r");
+            if (statm == nullptr || std::fscanf(statm, "%ld", &pages) != 1) {
+                ::_exit(2);
+            }
+            const rlim_t used = static_cast<rlim_t>(pages) * ::sysconf(_SC_PAGESIZE);
+            const rlimit cap{used + (rlim_t{256} << 20), used + (rlim_t{256} << 20)};
+            ::setrlimit(RLIMIT_AS, &cap);
+            const Result<Bitmap> decoded = decodePng(png);
+            const std::string answer = decoded.ok() ? "decoded" : decoded.error();
+            ::write(ends[1], answer.data(), answer.size());
+            ::_exit(0);
+        }
+        ::close(ends[1]);
+        std::string answer;
+        char buffer[256];
+        for (ssize_t got; (got = ::read(ends[0], buffer, sizeof buffer)) > 0;) {
+            answer.append(buffer, static_cast<std::size_t>(got));
+        }
+        ::close(ends[0]);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+        EXPECT_NE(answer, "decoded");
+        EXPECT_EQ(answer.find("memory"), std::string::npos) << answer;
+        EXPECT_EQ(answer.find("Memory"), std::string::npos) << answer;
+    }
 }
 
 TEST(PngDecoder, PixelLimitIsInclusive) {
