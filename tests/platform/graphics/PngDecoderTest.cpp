@@ -10,7 +10,6 @@
 #include <ostream>
 #include <set>
 #include <string>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -320,13 +319,29 @@ constexpr bool sanitizerMapsShadowMemory = true;
 constexpr bool sanitizerMapsShadowMemory = false;
 #endif
 
+// The largest address space (VmPeak, in KiB) this process has had.
+long peakAddressSpaceKiB() {
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    long kib = -1;
+    char line[256];
+    while (status != nullptr && std::fgets(line, sizeof line, status) != nullptr) {
+        if (std::sscanf(line, "VmPeak: %ld kB", &kib) == 1) {
+            break;
+        }
+    }
+    if (status != nullptr) {
+        std::fclose(status);
+    }
+    return kib;
+}
+
 // A chunk header may claim 2 GiB in a file of 51 bytes; libpng would allocate
-// that much for the chunk before finding the file ends. Each file is decoded
-// in a child process whose address space is capped at 256 MiB more than it
-// uses, so an allocation for the claim fails there as "out of memory".
+// that much for the chunk before finding that the file ends. Each file is
+// decoded in a child process, whose peak address space starts at what it
+// has when forked, so its growth is what the decoding took.
 TEST(PngDecoder, AChunkClaimingGigabytesCostsNoMemory) {
     if (sanitizerMapsShadowMemory) {
-        GTEST_SKIP() << "a sanitizer's shadow memory does not fit a capped address space";
+        GTEST_SKIP() << "a sanitizer's allocator reserves and maps memory its own way";
     }
     for (const char* type : {"tEXt", "zTXt", "iTXt", "iCCP", "pCAL", "sCAL", "sPLT", "prVt"}) {
         SCOPED_TRACE(type);
@@ -341,32 +356,21 @@ TEST(PngDecoder, AChunkClaimingGigabytesCostsNoMemory) {
         ASSERT_EQ(::pipe(ends), 0);
         const pid_t child = ::fork();
         if (child == 0) {
-            long pages = 0;
-            std::FILE* statm = std::fopen("/proc/self/statm", "r");
-            if (statm == nullptr || std::fscanf(statm, "%ld", &pages) != 1) {
-                ::_exit(2);
-            }
-            const rlim_t used = static_cast<rlim_t>(pages) * ::sysconf(_SC_PAGESIZE);
-            const rlimit cap{used + (rlim_t{256} << 20), used + (rlim_t{256} << 20)};
-            ::setrlimit(RLIMIT_AS, &cap);
-            const Result<Bitmap> decoded = decodePng(png);
-            const std::string answer = decoded.ok() ? "decoded" : decoded.error();
-            ::write(ends[1], answer.data(), answer.size());
-            ::_exit(0);
+            const long before = peakAddressSpaceKiB();
+            const bool decoded = decodePng(png).ok();
+            const long grown = decoded ? -1 : peakAddressSpaceKiB() - before;
+            const bool sent = ::write(ends[1], &grown, sizeof grown) == sizeof grown;
+            ::_exit(sent ? 0 : 2);
         }
         ::close(ends[1]);
-        std::string answer;
-        char buffer[256];
-        for (ssize_t got; (got = ::read(ends[0], buffer, sizeof buffer)) > 0;) {
-            answer.append(buffer, static_cast<std::size_t>(got));
-        }
+        long grownKiB = -2;
+        const bool received = ::read(ends[0], &grownKiB, sizeof grownKiB) == sizeof grownKiB;
         ::close(ends[0]);
         int status = 0;
         ::waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
-        EXPECT_NE(answer, "decoded");
-        EXPECT_EQ(answer.find("memory"), std::string::npos) << answer;
-        EXPECT_EQ(answer.find("Memory"), std::string::npos) << answer;
+        ASSERT_TRUE(received && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        ASSERT_NE(grownKiB, -1) << "a truncated file decoded";
+        EXPECT_LT(grownKiB, 64 * 1024) << "KiB of address space taken for the claim";
     }
 }
 
