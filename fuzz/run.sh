@@ -56,6 +56,9 @@ CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithD
 cmake --build "$build" --target "${targets[@]}" >&2
 
 mkdir -p "$build/logs" "$build/artifacts"
+# The layers are shared libraries that need the sanitizers' shared runtime;
+# it is loaded as a dependency rather than first, which is fine here.
+export ASAN_OPTIONS="verify_asan_link_order=0:${ASAN_OPTIONS:-}"
 export LSAN_OPTIONS="suppressions=$root/cmake/LeakSanitizer.supp"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 failed=0
@@ -75,7 +78,7 @@ for target in "${targets[@]}"; do
     fi
     log="$build/logs/$target.log"
     status=0
-    "$build/fuzz/$target" "${options[@]}" "$build/corpus/$target" "${present[@]}" >"$log" 2>&1 ||
+    "$build/bin/$target" "${options[@]}" "$build/corpus/$target" "${present[@]}" >"$log" 2>&1 ||
         status=$?
     # The last coverage line and the totals libFuzzer prints at the end.
     summary="$(grep -E '^#[0-9]+' "$log" | tail -1 || true)"
