@@ -16,6 +16,9 @@ std::string writeOutputFile(const std::filesystem::path& destination, std::strin
         }
         return {};
     }
+    // What was printed before comes first, should the file be standard
+    // output under another name (/dev/stdout).
+    std::fflush(stdout);
     return lumin::foundation::writeAtomically(
                destination, bytes, {.otherTargets = lumin::foundation::OtherTargets::writeThrough})
         .message;

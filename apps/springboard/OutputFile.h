@@ -13,8 +13,9 @@ namespace lumin::apps {
 // folder, then renamed over it), so a program watching it never reads half a
 // report or half an image; it keeps its mode, and a new file follows the
 // umask. A device such as /dev/null or a FIFO is written into, never
-// replaced, and a symbolic link keeps leading where it did. Answers an empty
-// string, or the problem naming the file.
+// replaced, and a symbolic link keeps leading where it did. One of this
+// process's open files (/dev/stdout, /dev/fd/N) is written to where it
+// stands, as "-" is. Answers an empty string, or the problem naming the file.
 std::string writeOutputFile(const std::filesystem::path& destination, std::string_view bytes);
 
 } // namespace lumin::apps

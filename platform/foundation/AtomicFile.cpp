@@ -6,6 +6,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdint>
+#include <cstdio>
 #include <fcntl.h>
 #include <optional>
 #include <sys/random.h>
@@ -235,6 +236,32 @@ AtomicWriteResult writeInto(const fs::path& path, std::string_view bytes, mode_t
     return {};
 }
 
+// The descriptor a path names when it is one of this process's own open
+// files (/dev/stdout, /dev/fd/3, /proc/self/fd/1). Reopening such a path
+// would start at the file's beginning, and replacing what it leads to would
+// throw away a log the output was meant to join: it is written to as it is.
+std::optional<int> ownDescriptor(const std::filesystem::path& destination) {
+    const std::string path = destination.lexically_normal().string();
+    if (path == "/dev/stdout") {
+        return STDOUT_FILENO;
+    }
+    if (path == "/dev/stderr") {
+        return STDERR_FILENO;
+    }
+    for (const std::string_view folder : {"/dev/fd/", "/proc/self/fd/"}) {
+        if (path.starts_with(folder)) {
+            const std::string_view number = std::string_view(path).substr(folder.size());
+            int descriptor = -1;
+            const auto [end, error] =
+                std::from_chars(number.data(), number.data() + number.size(), descriptor);
+            if (error == std::errc() && end == number.data() + number.size() && descriptor >= 0) {
+                return descriptor;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 std::string kindName(mode_t mode) {
     if (S_ISDIR(mode)) {
         return "a folder";
@@ -281,6 +308,13 @@ AtomicWriteResult writeAtomically(const fs::path& path, std::string_view bytes,
     if (path.empty() || !path.has_filename()) {
         return failure(path, Problem::failed, "not a file name");
     }
+    const bool writeThrough = options.otherTargets == OtherTargets::writeThrough;
+    if (const std::optional<int> descriptor = ownDescriptor(path); descriptor && writeThrough) {
+        if (const int code = writeAll(*descriptor, bytes); code != 0) {
+            return failure(path, Problem::failed, "writing failed: " + errnoText(code));
+        }
+        return {};
+    }
     struct stat status {};
     if (::lstat(path.c_str(), &status) != 0) {
         if (errno == ENOENT) {
@@ -294,7 +328,6 @@ AtomicWriteResult writeAtomically(const fs::path& path, std::string_view bytes,
     if (S_ISREG(status.st_mode)) {
         return replaceRegularFile(path, path, bytes, &status, options);
     }
-    const bool writeThrough = options.otherTargets == OtherTargets::writeThrough;
     if (!writeThrough || S_ISDIR(status.st_mode)) {
         return failure(path, Problem::failed,
                        "it is " + kindName(status.st_mode) +

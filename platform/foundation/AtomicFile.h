@@ -10,7 +10,9 @@ namespace lumin::foundation {
 enum class OtherTargets {
     // Write into a character device or a FIFO (an output such as /dev/null or
     // a pipe to another program), and replace the regular file a symbolic
-    // link leads to, keeping the link. Folders, sockets and block devices are
+    // link leads to, keeping the link. One of this process's open files named
+    // as such (/dev/stdout, /dev/stderr, /dev/fd/N, /proc/self/fd/N) is
+    // written to where it stands. Folders, sockets and block devices are
     // refused.
     writeThrough,
     // Refuse everything but a regular file or nothing at all.

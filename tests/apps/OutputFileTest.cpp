@@ -4,9 +4,11 @@
 
 #include "tests/apps/ToolProcess.h"
 
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -44,6 +46,26 @@ TEST(OutputFile, WritesThroughDevicesAndLinksWithoutReplacingThem) {
     EXPECT_THAT(writeOutputFile(folder.path() / "fifo", "report"),
                 HasSubstr("a FIFO that no program is reading"));
     EXPECT_EQ(kindAt(folder.path() / "fifo"), S_IFIFO);
+}
+
+// `--report /dev/stdout` with standard output sent to a log: the report joins
+// the log where it stands, and the log is neither replaced nor cut.
+TEST(OutputFile, WritesIntoItsOwnOpenFilesWhereTheyStand) {
+    const TemporaryFolder folder;
+    const fs::path log = folder.write("log.txt", "earlier line\n");
+    const int descriptor = ::open(log.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    ASSERT_GE(descriptor, 0);
+    struct stat before {};
+    ASSERT_EQ(::stat(log.c_str(), &before), 0);
+    for (const std::string folderOfDescriptors : {"/dev/fd/", "/proc/self/fd/"}) {
+        EXPECT_EQ(writeOutputFile(folderOfDescriptors + std::to_string(descriptor), "report\n"),
+                  "");
+    }
+    ::close(descriptor);
+    struct stat after {};
+    ASSERT_EQ(::stat(log.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the log was replaced";
+    EXPECT_EQ(readFile(log), "earlier line\nreport\nreport\n");
 }
 
 TEST(OutputFile, KeepsAnEarlierFilesModeAndANewOneFollowsTheUmask) {
