@@ -49,6 +49,7 @@ for target in "${targets[@]}"; do
     seeds_of "$target" >/dev/null
 done
 
+scripts/setup.sh
 build=build-fuzz
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DLUMIN_SANITIZE=address,undefined -DLUMIN_BUILD_FUZZERS=ON -DLUMIN_BUILD_TESTS=OFF \
