@@ -38,7 +38,7 @@ fi
 corpus="${LUMIN_CORPUS_DIR:-$root/../shared/corpus}"
 seeds_of() {
     case "$1" in
-    PropertyListFuzzer) echo "$corpus/plist $corpus/rootplists" ;;
+    PropertyListFuzzer) echo "$corpus/plist $corpus/rootplists $root/fuzz/seeds/plist" ;;
     ImageFuzzer) echo "$corpus/png $corpus/jpeg" ;;
     SceneFuzzer) echo "$root/scenes" ;;
     LiveCommandFuzzer) echo "$root/fuzz/seeds/live" ;;
