@@ -10,7 +10,8 @@
 #                  LiveCommandFuzzer (default: all)
 #
 # Seeds come from the shared test corpus beside the repository (or
-# $LUMIN_CORPUS_DIR) and the example scenes; what a run finds is kept in
+# $LUMIN_CORPUS_DIR), the example scenes and fuzz/seeds/ (command lines, and
+# inputs that once crashed a target); what a run finds is kept in
 # build-fuzz/corpus/TARGET and used by the next run. A crash's input is saved
 # in build-fuzz/artifacts/; each run's log is build-fuzz/logs/TARGET.log.
 # Exits 1 if any target failed.
@@ -25,7 +26,7 @@ while [ $# -gt 0 ]; do
     case "$1" in
     --seconds) seconds="${2:?--seconds needs a number}"; shift 2 ;;
     --seeds-only) seeds_only=1; shift ;;
-    -h | --help) sed -n '2,17p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h | --help) sed -n '2,18p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     -*) echo "fuzz/run.sh: unknown option $1" >&2; exit 2 ;;
     *) targets+=("$1"); shift ;;
     esac
