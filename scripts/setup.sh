@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that the build, the tests and the benchmarks need.
+# Installs the Debian packages that the build, the tests, the benchmarks and the
+# fuzz targets (clang and its libFuzzer runtime) need.
 # Idempotent: installs only what is missing. As root it runs apt-get itself,
 # otherwise through sudo.
 set -euo pipefail
@@ -11,6 +12,7 @@ packages=(
     libpng-dev libjpeg62-turbo-dev
     libcairo2-dev libpango1.0-dev
     nlohmann-json3-dev libcli11-dev
+    clang libclang-rt-dev
 )
 
 missing=()

@@ -8,6 +8,7 @@
 #include "platform/uikit/UIImage.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -166,7 +167,12 @@ void addColourCommand(CLI::App& app, ColourOptions& options, int& exitCode) {
                 [](const std::string& text) -> std::string {
                     const bool digits =
                         !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
-                    return digits ? "" : "must be a whole number from 0";
+                    std::uint64_t value = 0;
+                    const auto [end, error] =
+                        std::from_chars(text.data(), text.data() + text.size(), value);
+                    return digits && error == std::errc() && end == text.data() + text.size()
+                               ? ""
+                               : "must be a whole number from 0 to 18446744073709551615";
                 },
                 "UINT64"));
     command
@@ -176,7 +182,11 @@ void addColourCommand(CLI::App& app, ColourOptions& options, int& exitCode) {
     command->add_option("--alpha", options.alpha, "The alpha argument (default 1)")
         ->check(CLI::Validator(
             [](const std::string& text) -> std::string {
-                return std::isfinite(std::strtod(text.c_str(), nullptr)) ? "" : "must be a number";
+                // The colour methods take a single-precision alpha.
+                const double value = std::strtod(text.c_str(), nullptr);
+                return std::isfinite(value) && std::fabs(value) <= FLT_MAX
+                           ? ""
+                           : "must be a number a float can hold";
             },
             "NUMBER"));
     command

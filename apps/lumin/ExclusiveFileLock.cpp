@@ -21,12 +21,26 @@ plist::Error lockFailure(const std::filesystem::path& lockFile, const char* what
 
 plist::Result<ExclusiveFileLock> ExclusiveFileLock::acquire(const std::filesystem::path& lockFile) {
     while (true) {
-        const int descriptor = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        // Never through a link: one planted at the path would make the lock
+        // create or truncate a file anywhere, outside the device root too.
+        const int descriptor =
+            ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
         if (descriptor < 0) {
+            if (errno == ELOOP) {
+                return plist::Error{plist::ErrorKind::WriteFailed,
+                                    "cannot lock " + lockFile.string() +
+                                        ": it is a symbolic link, which is never followed"};
+            }
             return lockFailure(lockFile, "cannot open the lock file");
         }
         // Owned from here, so every early return closes it.
         ExclusiveFileLock candidate(lockFile, descriptor);
+        struct stat opened {};
+        if (::fstat(descriptor, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+            candidate.lockFile_.clear(); // not ours to remove
+            return plist::Error{plist::ErrorKind::WriteFailed,
+                                "cannot lock " + lockFile.string() + ": not a regular file"};
+        }
         int locked;
         do {
             locked = ::flock(descriptor, LOCK_EX);

@@ -18,6 +18,7 @@
 #include "platform/uikit/UIStackView.h"
 #include "platform/uikit/UIView.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <nlohmann/json.hpp>
@@ -89,7 +90,10 @@ void appendColour(std::string& out, const LockScreenReport::Colour& colour) {
     out += ", \"blue\": ";
     appendComponent(out, colour->blue);
     out += ", \"alpha\": ";
-    appendComponent(out, colour->alpha);
+    // The opacity the colour is drawn with: the compositor takes alpha in
+    // 0..1, so a tint strength of 1e308 (an infinite alpha) is fully opaque
+    // rather than a number JSON cannot carry.
+    appendComponent(out, std::isnan(colour->alpha) ? 0.0 : std::clamp(colour->alpha, 0.0, 1.0));
     out += '}';
 }
 

@@ -1,5 +1,8 @@
 #include "apps/springboard/Scene.h"
 
+#include "platform/foundation/RegularFile.h"
+#include "platform/foundation/ResourceLimits.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -16,7 +19,6 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 // Far above any scene a person writes; keeps a wrong file from filling memory.
-constexpr std::uintmax_t maxSceneBytes = 16 * 1024 * 1024;
 
 // Walks the JSON tree of one scene. Each read answers false once a problem
 // is recorded; the first problem ends the walk.
@@ -89,6 +91,11 @@ private:
         if (member(object, key)) {
             if (text.empty()) {
                 return fail(at(where, key) + " must name an image file");
+            }
+            // No file name holds a NUL: the system would read the path only
+            // up to it, so another file than the one written would be used.
+            if (text.find('\0') != std::string::npos) {
+                return fail(at(where, key) + " must not hold a NUL character");
             }
             out = (folder_ / text).lexically_normal();
         }
@@ -227,24 +234,16 @@ SceneRead parseScene(std::string_view json, const fs::path& file) {
 }
 
 SceneRead readSceneFile(const fs::path& file) {
-    SceneRead read;
-    std::error_code error;
-    if (!fs::is_regular_file(file, error)) {
-        read.problem =
-            file.string() + ": " + (fs::exists(file, error) ? "not a file" : "no such file");
-        return read;
+    lumin::foundation::RegularFileRead read =
+        lumin::foundation::readRegularFile(file, lumin::limits::sceneFileBytes);
+    if (!read) {
+        SceneRead failed;
+        failed.problem = std::move(read.message);
+        return failed;
     }
-    if (fs::file_size(file, error) > maxSceneBytes) {
-        read.problem = file.string() + ": too large for a scene (over 16 MiB)";
-        return read;
-    }
-    std::ifstream in(file, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in && !in.eof()) {
-        read.problem = file.string() + ": cannot be read: " + std::strerror(errno);
-        return read;
-    }
-    return parseScene(text, file);
+    return parseScene(
+        std::string_view(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size()),
+        file);
 }
 
 } // namespace lumin::apps

@@ -28,9 +28,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view kParticipantFolder = "var/run/notify";
-// Long enough for a healthy receive thread to drain a burst, short enough that
-// a stopped process cannot hold a poster up for long.
-constexpr std::chrono::milliseconds kSendTimeout{250};
 
 // Several centres may live in one process (tests do this to stand for several
 // processes); this numbers them so that their socket names differ. Shared by
@@ -81,10 +78,17 @@ std::uint64_t fnv1a(std::string_view bytes) {
     return hash;
 }
 
+// The first part of every entry name of one device root's participants.
+std::string rootTag(const fs::path& canonicalRoot) {
+    char tag[24];
+    std::snprintf(tag, sizeof tag, "%016llx-",
+                  static_cast<unsigned long long>(fnv1a(canonicalRoot.native())));
+    return tag;
+}
+
 std::string participantEntryName(const fs::path& canonicalRoot) {
     char entry[64];
-    std::snprintf(entry, sizeof entry, "%016llx-%ld-%u",
-                  static_cast<unsigned long long>(fnv1a(canonicalRoot.native())),
+    std::snprintf(entry, sizeof entry, "%s%ld-%u", rootTag(canonicalRoot).c_str(),
                   static_cast<long>(getpid()), nextCentreNumber.fetch_add(1));
     return entry;
 }
@@ -233,15 +237,9 @@ public:
         if (!socketFd) {
             return {nullptr, "cannot create a notification socket: " + errorText(errno)};
         }
-        // Credentials on every datagram let the receiver ignore other users;
-        // the send timeout keeps a stopped participant from holding posters up.
+        // Credentials on every datagram let the receiver ignore other users.
         const int enable = 1;
-        timeval sendTimeout{};
-        sendTimeout.tv_usec =
-            std::chrono::duration_cast<std::chrono::microseconds>(kSendTimeout).count();
-        if (::setsockopt(socketFd.get(), SOL_SOCKET, SO_PASSCRED, &enable, sizeof enable) != 0 ||
-            ::setsockopt(socketFd.get(), SOL_SOCKET, SO_SNDTIMEO, &sendTimeout,
-                         sizeof sendTimeout) != 0) {
+        if (::setsockopt(socketFd.get(), SOL_SOCKET, SO_PASSCRED, &enable, sizeof enable) != 0) {
             return {nullptr, "cannot configure the notification socket: " + errorText(errno)};
         }
         const std::string entry = participantEntryName(canonicalRoot);
@@ -265,15 +263,16 @@ public:
                                  errorText(errno)};
         }
         return {std::make_unique<Transport>(std::move(socketFd), std::move(wakeup), folder, entry,
-                                            state),
+                                            rootTag(canonicalRoot), state),
                 {}};
     }
 
     // Use open(); public only so that make_unique can reach it.
     Transport(UniqueFd socketFd, UniqueFd wakeup, fs::path folder, std::string ownEntry,
-              State& state)
+              std::string rootTag, State& state)
         : socket_(std::move(socketFd)), wakeup_(std::move(wakeup)), folder_(std::move(folder)),
-          ownEntry_(std::move(ownEntry)), receiver_([this, &state] { receive(state); }) {}
+          ownEntry_(std::move(ownEntry)), rootTag_(std::move(rootTag)),
+          receiver_([this, &state] { receive(state); }) {}
 
     ~Transport() {
         const std::uint64_t one = 1;
@@ -296,10 +295,12 @@ public:
             const fs::path entryPath = folder_ / entry;
             const SocketAddress address = abstractAddress(entry);
             ssize_t sent = -1;
+            // Never waits: a stopped participant whose queue is full is
+            // skipped at once instead of holding up every post.
             do {
-                sent =
-                    ::sendto(socket_.get(), datagram.data(), datagram.size(), MSG_NOSIGNAL,
-                             reinterpret_cast<const sockaddr*>(&address.address), address.length);
+                sent = ::sendto(
+                    socket_.get(), datagram.data(), datagram.size(), MSG_NOSIGNAL | MSG_DONTWAIT,
+                    reinterpret_cast<const sockaddr*>(&address.address), address.length);
             } while (sent < 0 && errno == EINTR);
             if (sent >= 0) {
                 ++report.participantsReached;
@@ -314,8 +315,10 @@ public:
                     ++report.staleParticipantsRemoved;
                 }
             } else if (error == EAGAIN || error == EWOULDBLOCK) {
-                report.problems.push_back("participant " + entryPath.string() + " did not take '" +
-                                          std::string(name) + "' in time; skipped it");
+                report.problems.push_back("participant " + entryPath.string() +
+                                          " is not taking notifications (its queue is full); "
+                                          "skipped '" +
+                                          std::string(name) + "'");
             } else {
                 report.problems.push_back("cannot send '" + std::string(name) +
                                           "' to participant " + entryPath.string() + ": " +
@@ -331,7 +334,10 @@ private:
         for (fs::directory_iterator it(folder_, error), end; !error && it != end;
              it.increment(error)) {
             std::string entry = it->path().filename().string();
-            if (entry != ownEntry_ && looksLikeParticipantEntry(entry)) {
+            // An entry of another root (copied here with the root's files)
+            // names that root's process: posts never cross device roots.
+            if (entry != ownEntry_ && looksLikeParticipantEntry(entry) &&
+                entry.starts_with(rootTag_)) {
                 entries.push_back(std::move(entry));
             }
         }
@@ -429,7 +435,8 @@ private:
     UniqueFd wakeup_;
     const fs::path folder_;
     const std::string ownEntry_;
-    std::thread receiver_; // last: starts once the rest is ready
+    const std::string rootTag_; // the start of every entry of this device root
+    std::thread receiver_;      // last: starts once the rest is ready
 };
 
 DarwinNotifyCenter::ObserverRegistration::ObserverRegistration(std::weak_ptr<State> state,

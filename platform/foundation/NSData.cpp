@@ -2,10 +2,10 @@
 
 #include "platform/foundation/DeviceRoot.h"
 #include "platform/foundation/NSString.h"
+#include "platform/foundation/RegularFile.h"
+#include "platform/foundation/ResourceLimits.h"
 #include "platform/objc/Message.h"
 
-#include <fstream>
-#include <iterator>
 #include <string_view>
 
 using objc::sel;
@@ -30,16 +30,12 @@ Ref<NSData> NSData::withContentsOfFile(NSString* path) {
     if (!path) {
         return nullptr;
     }
-    std::ifstream file(lumin::foundation::DeviceRoot::map(path->utf8()), std::ios::binary);
-    if (!file) {
+    lumin::foundation::RegularFileRead read = lumin::foundation::readRegularFile(
+        lumin::foundation::DeviceRoot::map(path->utf8()), lumin::limits::dataFileBytes);
+    if (!read) {
         return nullptr;
     }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
-                                    std::istreambuf_iterator<char>());
-    if (file.bad()) {
-        return nullptr;
-    }
-    return from(std::move(bytes));
+    return from(std::move(read.bytes));
 }
 bool NSData::isEqualImpl(NSObject* other) const {
     auto data = dynamic_cast<NSData*>(other);

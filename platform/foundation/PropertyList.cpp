@@ -1,8 +1,10 @@
 #include "platform/foundation/PropertyList.h"
 
+#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/BinaryPropertyList.h"
 #include "platform/foundation/PropertyListGuard.h"
 #include "platform/foundation/PropertyListNode.h"
+#include "platform/foundation/RegularFile.h"
 
 #include <algorithm>
 #include <cassert>
@@ -40,89 +42,22 @@ Error about(std::string_view prefix, const Error& error) {
     return Error{error.kind, std::string(prefix) + error.message};
 }
 
-// An open file descriptor, closed when it goes.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int descriptor) : descriptor_(descriptor) {}
-    FileDescriptor(FileDescriptor&& other) noexcept
-        : descriptor_(std::exchange(other.descriptor_, -1)) {}
-    FileDescriptor& operator=(FileDescriptor&&) = delete;
-    ~FileDescriptor() {
-        if (descriptor_ >= 0) {
-            ::close(descriptor_);
-        }
+Result<std::string_view> readBytes(const std::filesystem::path& path, std::size_t maxBytes,
+                                   lumin::foundation::RegularFileRead& read) {
+    using Problem = lumin::foundation::RegularFileRead::Problem;
+    read = lumin::foundation::readRegularFile(path, maxBytes);
+    switch (read.problem) {
+    case Problem::none:
+        return std::string_view(reinterpret_cast<const char*>(read.bytes.data()),
+                                read.bytes.size());
+    case Problem::missing:
+        return Error{ErrorKind::FileMissing, read.message};
+    case Problem::tooLarge:
+        return Error{ErrorKind::TooLarge, read.message};
+    case Problem::unreadable:
+        break;
     }
-
-    bool isOpen() const { return descriptor_ >= 0; }
-    int get() const { return descriptor_; }
-
-    // Closes now, for callers that must know whether closing worked (a write
-    // can fail as late as close on some file systems): 0 or an errno value.
-    int close() {
-        const int result = ::close(std::exchange(descriptor_, -1));
-        return result == 0 ? 0 : errno;
-    }
-
-private:
-    int descriptor_;
-};
-
-Result<std::string> readBytes(const std::filesystem::path& path, std::size_t maxBytes) {
-    const std::string prefix = path.string() + ": ";
-    // Non-blocking, so that a FIFO put in the file's place cannot hang the
-    // reader; it is refused below as not a regular file.
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-    if (!file.isOpen()) {
-        const int code = errno;
-        if (code == ENOENT || code == ENOTDIR) {
-            return Error{ErrorKind::FileMissing, prefix + "no such file"};
-        }
-        return Error{ErrorKind::FileUnreadable,
-                     prefix + "cannot be opened: " + describeErrno(code)};
-    }
-    struct stat status {};
-    if (::fstat(file.get(), &status) != 0) {
-        return Error{ErrorKind::FileUnreadable, prefix + describeErrno(errno)};
-    }
-    if (S_ISDIR(status.st_mode)) {
-        return Error{ErrorKind::FileUnreadable, prefix + "is a folder, not a file"};
-    }
-    if (!S_ISREG(status.st_mode)) {
-        return Error{ErrorKind::FileUnreadable, prefix + "is not a regular file"};
-    }
-    if (static_cast<std::uint64_t>(status.st_size) > maxBytes) {
-        return about(prefix, tooLarge(static_cast<std::uint64_t>(status.st_size), maxBytes));
-    }
-
-    // The file may grow between fstat and read: read one byte past the limit
-    // at most, to notice.
-    std::string bytes(static_cast<std::size_t>(status.st_size) + 1, '\0');
-    std::size_t used = 0;
-    for (;;) {
-        if (used == bytes.size()) {
-            if (bytes.size() > maxBytes) {
-                break;
-            }
-            bytes.resize(std::min(bytes.size() * 2, maxBytes + 1));
-        }
-        const ssize_t got = ::read(file.get(), bytes.data() + used, bytes.size() - used);
-        if (got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return Error{ErrorKind::FileUnreadable,
-                         prefix + "reading failed: " + describeErrno(errno)};
-        }
-        if (got == 0) {
-            break;
-        }
-        used += static_cast<std::size_t>(got);
-    }
-    if (used > maxBytes) {
-        return Error{ErrorKind::TooLarge, prefix + "over the limit of " + byteCount(maxBytes)};
-    }
-    bytes.resize(used);
-    return bytes;
+    return Error{ErrorKind::FileUnreadable, read.message};
 }
 
 Result<Value> parseBinary(std::string_view bytes, const Limits& limits) {
@@ -157,92 +92,6 @@ Result<Value> parseXml(std::string_view text, const Limits& limits) {
     return valueFromNode(root.get(), limits);
 }
 
-// A new file beside the target, removed when it goes unless it was renamed
-// into place.
-class TemporaryFile {
-public:
-    static Result<TemporaryFile> createBeside(const std::filesystem::path& target) {
-        const std::filesystem::path folder = target.parent_path();
-        int code = EEXIST;
-        for (int attempt = 0; attempt < 16 && code == EEXIST; ++attempt) {
-            std::filesystem::path candidate = folder / ("." + target.filename().string() + "." +
-                                                        std::to_string(randomTag()) + ".tmp");
-            FileDescriptor file(
-                ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-            if (file.isOpen()) {
-                return TemporaryFile(std::move(candidate), std::move(file));
-            }
-            code = errno;
-        }
-        return Error{ErrorKind::WriteFailed,
-                     "cannot create a temporary file in its folder: " + describeErrno(code)};
-    }
-
-    TemporaryFile(TemporaryFile&& other) noexcept
-        : path_(std::move(other.path_)), file_(std::move(other.file_)),
-          placed_(std::exchange(other.placed_, true)) {}
-    TemporaryFile& operator=(TemporaryFile&&) = delete;
-    ~TemporaryFile() {
-        if (!placed_) {
-            ::unlink(path_.c_str());
-        }
-    }
-
-    FileDescriptor& file() { return file_; }
-
-    // Renames it over `target`: 0 or an errno value.
-    int renameOver(const std::filesystem::path& target) {
-        if (::rename(path_.c_str(), target.c_str()) != 0) {
-            return errno;
-        }
-        placed_ = true;
-        return 0;
-    }
-
-private:
-    TemporaryFile(std::filesystem::path path, FileDescriptor file)
-        : path_(std::move(path)), file_(std::move(file)) {}
-
-    static std::uint64_t randomTag() {
-        std::uint64_t tag = 0;
-        if (::getrandom(&tag, sizeof tag, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof tag)) {
-            tag = static_cast<std::uint64_t>(
-                      std::chrono::steady_clock::now().time_since_epoch().count()) ^
-                  (static_cast<std::uint64_t>(::getpid()) << 40);
-        }
-        return tag;
-    }
-
-    std::filesystem::path path_;
-    FileDescriptor file_;
-    bool placed_ = false;
-};
-
-// 0 or an errno value.
-int writeAll(int descriptor, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t wrote = ::write(descriptor, bytes.data(), bytes.size());
-        if (wrote < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return errno;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(wrote));
-    }
-    return 0;
-}
-
-// Makes the rename itself durable. Best effort: the new file is in place
-// whatever this says, and a failure here only leaves the rename to be flushed
-// by the system later, so it is not reported as a failed write.
-void flushFolder(const std::filesystem::path& folder) {
-    const FileDescriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (directory.isOpen()) {
-        ::fsync(directory.get());
-    }
-}
-
 } // namespace
 
 Result<Value> parse(std::string_view bytes, const Limits& limits) {
@@ -268,7 +117,8 @@ Result<Value> parse(std::string_view bytes, const Limits& limits) {
 }
 
 Result<Value> readFile(const std::filesystem::path& path, const Limits& limits) {
-    Result<std::string> bytes = readBytes(path, limits.maxBytes);
+    lumin::foundation::RegularFileRead read;
+    const Result<std::string_view> bytes = readBytes(path, limits.maxBytes, read);
     if (!bytes) {
         return bytes.error();
     }
@@ -338,32 +188,14 @@ Result<void> writeFileAtomically(const std::filesystem::path& path, const Value&
     if (!S_ISDIR(status.st_mode)) {
         return failed(folder.string() + " is not a folder");
     }
-    std::optional<mode_t> replacedMode;
-    if (::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
-        replacedMode = status.st_mode & 07777;
+    const lumin::foundation::AtomicWriteResult written =
+        lumin::foundation::writeAtomically(path, xml.value(), {.durable = true});
+    if (!written) {
+        return Error{written.problem == lumin::foundation::AtomicWriteResult::Problem::folderMissing
+                         ? ErrorKind::FileMissing
+                         : ErrorKind::WriteFailed,
+                     written.message};
     }
-
-    Result<TemporaryFile> temporary = TemporaryFile::createBeside(folder / path.filename());
-    if (!temporary) {
-        return about(prefix, temporary.error());
-    }
-    FileDescriptor& file = temporary.value().file();
-    if (replacedMode && ::fchmod(file.get(), *replacedMode) != 0) {
-        return failed("cannot keep the file's permissions: " + describeErrno(errno));
-    }
-    if (const int code = writeAll(file.get(), xml.value()); code != 0) {
-        return failed("writing failed: " + describeErrno(code));
-    }
-    if (::fsync(file.get()) != 0) {
-        return failed("flushing to disk failed: " + describeErrno(errno));
-    }
-    if (const int code = file.close(); code != 0) {
-        return failed("closing failed: " + describeErrno(code));
-    }
-    if (const int code = temporary.value().renameOver(path); code != 0) {
-        return failed("renaming the temporary file over it failed: " + describeErrno(code));
-    }
-    flushFolder(folder);
     return {};
 }
 

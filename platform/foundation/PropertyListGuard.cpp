@@ -545,6 +545,20 @@ public:
     }
 
 private:
+    // Whether a string object holds the character U+0000.
+    bool holdsNul(const binary::Object& string) const {
+        const std::string_view body = layout_.body(string);
+        if (string.type == binary::ObjectType::AsciiString) {
+            return body.find('\0') != std::string_view::npos;
+        }
+        for (std::size_t at = 0; at + 1 < body.size(); at += 2) {
+            if (body[at] == '\0' && body[at + 1] == '\0') {
+                return true;
+            }
+        }
+        return false;
+    }
+
     Result<void> enter(std::uint64_t index, bool isKey) {
         const auto slot = static_cast<std::size_t>(index);
         if (visits_[slot] == Visit::OnPath) {
@@ -560,6 +574,12 @@ private:
             if (isKey && !object.value().isString()) {
                 return invalid("object " + std::to_string(index) +
                                " is a dictionary key but not a string");
+            }
+            // libplist 2.2 keeps keys as C strings and aborts on reading back
+            // a key whose NUL character cut it short.
+            if (isKey && holdsNul(object.value())) {
+                return invalid("object " + std::to_string(index) +
+                               " is a dictionary key holding a NUL character");
             }
             if (visits_[slot] == Visit::NotYet) {
                 return first(index, object.value());

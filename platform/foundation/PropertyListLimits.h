@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/foundation/ResourceLimits.h"
+
 #include <cstddef>
 #include <string>
 
@@ -11,13 +13,13 @@ namespace plist {
 // can be read back.
 struct Limits {
     // Largest input, in bytes. A file over it is not read at all.
-    std::size_t maxBytes = 1024 * 1024;
+    std::size_t maxBytes = lumin::limits::propertyListBytes;
 
     // Most arrays and dictionaries nested inside one another: a root array of
     // empty arrays is 2 deep, a scalar root 0 deep. libplist 2.2 parses, frees
     // and writes by recursion, one C stack frame per level, so this must stay
     // far below the depths that overflow its stack (tens of thousands).
-    std::size_t maxDepth = 512;
+    std::size_t maxDepth = lumin::limits::propertyListNesting;
 
     // Most keys in one dictionary. libplist 2.2 files the keys of an XML
     // dictionary in a hash table whose hash (djb2) is trivial to collide, so n
@@ -27,7 +29,7 @@ struct Limits {
     // colliding dictionaries of 1024 keys parses in about 0.2 s, of 4096 in
     // 0.6 s. 1024 is a hundred times what a settings file or a page
     // description holds (at most about ten keys in a dictionary).
-    std::size_t maxDictionaryKeys = 1024;
+    std::size_t maxDictionaryKeys = lumin::limits::propertyListDictionaryKeys;
 
     // A binary list may name one object from many places, and libplist copies
     // that object into every place that names it, so a small file can unfold

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/foundation/ResourceLimits.h"
 #include "platform/graphics/PixelSize.h"
 #include "platform/graphics/Result.h"
 
@@ -9,7 +10,7 @@
 namespace graphics {
 
 struct DecodeOptions {
-    static constexpr std::uint64_t defaultMaxPixels = std::uint64_t{64} * 1024 * 1024;
+    static constexpr std::uint64_t defaultMaxPixels = lumin::limits::imagePixels;
 
     // Images whose header claims more pixels than this are refused before
     // anything in proportion to their size is allocated. The limit applies to

@@ -1,5 +1,6 @@
 #include "platform/graphics/ImageDecoder.h"
 
+#include "platform/foundation/RegularFile.h"
 #include "platform/graphics/JpegDecoder.h"
 #include "platform/graphics/PngDecoder.h"
 
@@ -16,71 +17,8 @@ namespace {
 
 constexpr std::string_view unknownFormatMessage = "not a PNG or JPEG image";
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
-
 Failure fileFailure(const std::filesystem::path& path, const std::string& problem) {
     return Failure{path.string() + ": " + problem};
-}
-
-std::string errnoText(int error) {
-    return std::error_code(error, std::generic_category()).message();
-}
-
-Result<std::vector<std::uint8_t>> readFile(const std::filesystem::path& path,
-                                           std::size_t maxBytes) {
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(path, error);
-    if (error) {
-        return fileFailure(path, error.message());
-    }
-    if (std::filesystem::is_directory(status)) {
-        return fileFailure(path, "is a directory");
-    }
-    std::vector<std::uint8_t> bytes;
-    if (std::filesystem::is_regular_file(status)) {
-        const std::uintmax_t size = std::filesystem::file_size(path, error);
-        if (error) {
-            return fileFailure(path, error.message());
-        }
-        if (size > maxBytes) {
-            return fileFailure(path, "file of " + std::to_string(size) +
-                                         " bytes is larger than the limit of " +
-                                         std::to_string(maxBytes) + " bytes");
-        }
-        bytes.reserve(static_cast<std::size_t>(size));
-    }
-
-    FileHandle file(std::fopen(path.c_str(), "rb"));
-    if (!file) {
-        return fileFailure(path, errnoText(errno));
-    }
-    // Read in pieces up to the limit rather than trusting the size seen above:
-    // the file may change, or be a pipe with no size at all.
-    constexpr std::size_t pieceBytes = 64 * 1024;
-    for (;;) {
-        const std::size_t used = bytes.size();
-        if (used > maxBytes) {
-            return fileFailure(path, "file is larger than the limit of " +
-                                         std::to_string(maxBytes) + " bytes");
-        }
-        bytes.resize(used + pieceBytes);
-        const std::size_t got = std::fread(bytes.data() + used, 1, pieceBytes, file.get());
-        bytes.resize(used + got);
-        if (got < pieceBytes) {
-            break;
-        }
-    }
-    if (std::ferror(file.get())) {
-        return fileFailure(path, errnoText(errno));
-    }
-    if (bytes.size() > maxBytes) {
-        return fileFailure(path, "file is larger than the limit of " + std::to_string(maxBytes) +
-                                     " bytes");
-    }
-    return bytes;
 }
 
 } // namespace
@@ -127,11 +65,11 @@ Result<Bitmap> decodeImage(std::span<const std::uint8_t> bytes, const DecodeOpti
 
 Result<std::vector<std::uint8_t>> readImageFileBytes(const std::filesystem::path& path,
                                                      std::size_t maxBytes) {
-    try {
-        return readFile(path, maxBytes);
-    } catch (const std::bad_alloc&) {
-        return fileFailure(path, "out of memory while reading the file");
+    lumin::foundation::RegularFileRead read = lumin::foundation::readRegularFile(path, maxBytes);
+    if (!read) {
+        return Failure{std::move(read.message)};
     }
+    return std::move(read.bytes);
 }
 
 Result<Bitmap> loadImageFile(const std::filesystem::path& path, const DecodeOptions& options) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/foundation/ResourceLimits.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/DecodeOptions.h"
 #include "platform/graphics/ImageInfo.h"
@@ -30,7 +31,7 @@ Result<Bitmap> decodeImage(std::span<const std::uint8_t> bytes, const DecodeOpti
 
 // Far above any icon or artwork, low enough that reading a wrong or hostile
 // file cannot exhaust memory.
-inline constexpr std::size_t maxImageFileBytes = std::size_t{256} * 1024 * 1024;
+inline constexpr std::size_t maxImageFileBytes = lumin::limits::imageFileBytes;
 
 // The whole content of a file of at most maxBytes bytes. Failures name the file.
 Result<std::vector<std::uint8_t>> readImageFileBytes(const std::filesystem::path& path,

@@ -1,5 +1,7 @@
 #include "platform/graphics/PngDecoder.h"
 
+#include "platform/foundation/ResourceLimits.h"
+
 #include <algorithm>
 #include <array>
 #include <csetjmp>
@@ -45,6 +47,10 @@ void readPngInput(png_structp png, png_bytep destination, std::size_t length) {
     input->offset += length;
 }
 
+// Ancillary chunks of a kind libpng keeps a list of (sPLT, text): a
+// reader that asks for none of them needs none.
+constexpr png_uint_32 maxCachedChunks = 32;
+
 // Owns libpng's read and info structures.
 class PngReadStructs {
 public:
@@ -55,6 +61,16 @@ public:
         }
         info_ = png_create_info_struct(png_);
         png_set_read_fn(png_, &input, readPngInput);
+        // A chunk header can claim 2 GiB in a tiny file, and libpng would
+        // allocate and zero that much before reading a byte of it.
+        png_set_chunk_malloc_max(png_, lumin::limits::pngChunkBytes);
+        png_set_chunk_cache_max(png_, maxCachedChunks);
+        // Only the pixels and their transparency matter here: every other
+        // ancillary chunk (text, profiles, palettes for reduced screens) is
+        // skipped unread rather than parsed and kept.
+        png_set_keep_unknown_chunks(png_, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
+        static constexpr png_byte transparency[] = {'t', 'R', 'N', 'S', '\0'};
+        png_set_keep_unknown_chunks(png_, PNG_HANDLE_CHUNK_AS_DEFAULT, transparency, 1);
     }
     ~PngReadStructs() {
         if (png_ != nullptr) {

@@ -58,6 +58,12 @@ Ref<UIImage> SBIcon::generateIconImageWithInfoImpl(SBIconImageInfo info) const {
     if (!(info.scale > 0)) {
         return nullptr;
     }
+    {
+        std::lock_guard lock(generatedMutex_);
+        if (generated_ && generatedFor_ == info) {
+            return generated_;
+        }
+    }
     const std::optional<int> width = pixelsFor(info.width, info.scale);
     const std::optional<int> height = pixelsFor(info.height, info.scale);
     const Ref<CGImage> artwork = artwork_->CGImage();
@@ -73,5 +79,9 @@ Ref<UIImage> SBIcon::generateIconImageWithInfoImpl(SBIconImageInfo info) const {
         *source.value(), canvas->mutableView(),
         graphics::RectD{0, 0, static_cast<double>(*width), static_cast<double>(*height)},
         graphics::BlendMode::copy);
-    return UIImage::fromBitmap(std::move(*canvas), info.scale);
+    Ref<UIImage> image = UIImage::fromBitmap(std::move(*canvas), info.scale);
+    std::lock_guard lock(generatedMutex_);
+    generatedFor_ = info;
+    generated_ = image;
+    return image;
 }

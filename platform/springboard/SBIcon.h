@@ -4,6 +4,7 @@
 #include "platform/objc/NSObject.h"
 #include "platform/uikit/SBIconImageInfo.h"
 
+#include <mutex>
 #include <string_view>
 
 class NSString;
@@ -26,7 +27,8 @@ public:
     // (so 60 × 60 points at scale 3 is 180 × 180 pixels), an image of that
     // scale. The corner radius is not applied: the artwork is drawn whole.
     // None when the record's size or scale is not a positive number, when
-    // the artwork has no pixels, or when it does not decode.
+    // the artwork has no pixels, or when it does not decode. Asked again with
+    // the same record, it answers the same image.
     Ref<UIImage> generateIconImageWithInfo(SBIconImageInfo info) const;
 
 protected:
@@ -35,6 +37,12 @@ protected:
 private:
     Ref<NSString> bundleIdentifier_;
     Ref<UIImage> artwork_;
+    // The image last generated and the record it was generated for: every
+    // notification of the app asks again, and each would otherwise hold
+    // pixels of its own (130 KB at 60 points and scale 3). Any thread asks.
+    mutable std::mutex generatedMutex_;
+    mutable SBIconImageInfo generatedFor_; // guarded by generatedMutex_
+    mutable Ref<UIImage> generated_;       // guarded by generatedMutex_
 
     Ref<NSString> applicationBundleIDImpl() const;
     Ref<UIImage> generateIconImageWithInfoImpl(SBIconImageInfo info) const;

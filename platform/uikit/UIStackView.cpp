@@ -80,6 +80,10 @@ std::vector<Ref<UIView>> UIStackView::currentArrangement() const {
 
 void UIStackView::dropDepartedViews() {
     arranged_ = currentArrangement();
+    members_.clear();
+    for (const Ref<UIView>& view : arranged_) {
+        members_.insert(view.get());
+    }
 }
 
 Ref<NSArray> UIStackView::arrangedSubviewsImpl() const {
@@ -91,9 +95,12 @@ void UIStackView::addArrangedSubviewImpl(UIView* view) {
     if (!view) {
         return;
     }
-    dropDepartedViews();
     const Ref<UIView> arriving = Ref<UIView>::retaining(view);
-    std::erase(arranged_, arriving);
+    // Only a view already listed (moving to the end) costs a pass over the
+    // arrangement; a new one is appended.
+    if (!members_.insert(view).second) {
+        std::erase(arranged_, arriving);
+    }
     arranged_.push_back(arriving);
     // A subview already marks the stack for layout; one already here moved
     // in the arrangement only.
@@ -105,8 +112,8 @@ void UIStackView::addArrangedSubviewImpl(UIView* view) {
 }
 
 void UIStackView::removeArrangedSubviewImpl(UIView* view) {
-    dropDepartedViews();
-    if (std::erase(arranged_, view) > 0) {
+    if (members_.erase(view) > 0) {
+        std::erase(arranged_, view);
         setNeedsLayout();
     }
 }

@@ -5,6 +5,7 @@
 #include "platform/objc/NSObject.h"
 #include "platform/uikit/UIView.h"
 
+#include <unordered_set>
 #include <vector>
 
 class NSArray;
@@ -58,8 +59,11 @@ public:
 
 private:
     // Strong, as on the platform; entries that left the stack's subviews are
-    // dropped whenever the arrangement is read or changed.
+    // dropped whenever the arrangement is laid out or an entry is removed.
     std::vector<Ref<UIView>> arranged_;
+    // The views in arranged_, so that adding one is constant time whatever
+    // the arrangement's length.
+    std::unordered_set<const UIView*> members_;
     UILayoutConstraintAxis axis_ = UILayoutConstraintAxisHorizontal;
     CGFloat spacing_ = 0;
     UIStackViewDistribution distribution_ = UIStackViewDistributionFill;

@@ -18,6 +18,7 @@
 #include <spawn.h>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <vector>
 
@@ -207,8 +208,26 @@ TEST_F(ColourCommand, ReportsFilesItCannotUseAndGoesOn) {
     EXPECT_THAT(problems[0], StartsWith("lumin colour: " + file("broken.png") + ": "));
     EXPECT_THAT(problems[0], HasSubstr("PNG"));
     EXPECT_THAT(problems[1], StartsWith("lumin colour: " + file("missing.png") + ": "));
-    EXPECT_THAT(problems[1], HasSubstr("No such file"));
+    EXPECT_THAT(problems[1], HasSubstr("no such file"));
     EXPECT_EQ(problems[2], "lumin colour: " + file("notes.txt") + ": not a PNG or JPEG image");
+}
+
+// A FIFO or device where an image should be is refused at once, in every
+// mode, and the files after it are still done.
+TEST_F(ColourCommand, RefusesWhatIsNotARegularFileWithoutWaiting) {
+    ASSERT_EQ(mkfifo(file("fifo.png").c_str(), 0600), 0);
+    for (const std::vector<std::string>& mode :
+         std::vector<std::vector<std::string>>{{}, {"--average"}, {"--json"}}) {
+        SCOPED_TRACE(::testing::PrintToString(mode));
+        std::vector<std::string> arguments = mode;
+        arguments.insert(arguments.end(), {file("fifo.png"), "/dev/zero", file("grey.png")});
+        const ToolRun run = colour(arguments);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_THAT(run.outLines(), ElementsAre(HasSubstr(file("grey.png"))));
+        EXPECT_THAT(run.errLines(),
+                    ElementsAre("lumin colour: " + file("fifo.png") + ": is not a regular file",
+                                "lumin colour: /dev/zero: is not a regular file"));
+    }
 }
 
 // The dominant colour samples one pixel a point: 180 pixels at a scale of 0.01
@@ -230,6 +249,9 @@ TEST_F(ColourCommand, WrongUsageExitsWithTwoAndTheUsage) {
         {"--method", "2", "--average", file("icon.png")},
         {"--method", "-1", file("icon.png")},
         {"--method", "two", file("icon.png")},
+        {"--method", "18446744073709551616", file("icon.png")},
+        {"--alpha", "1e39", file("icon.png")},
+        {"--alpha", "-1e39", file("icon.png")},
         {"--alpha", "opaque", file("icon.png")},
         {"--alpha", "nan", file("icon.png")},
         {"--scale", "0", file("icon.png")},

@@ -96,6 +96,28 @@ TEST(LockScreenReport, AComponentJsonCannotHoldIsNull) {
     EXPECT_EQ(parsed["media"]["material"]["alpha"], 1);
 }
 
+// Alpha is the opacity drawn: a strength of 1e308 in the settings (an
+// infinite alpha) is fully opaque, not a colour without an alpha.
+TEST(LockScreenReport, AlphaIsTheOpacityDrawnAlwaysANumber) {
+    const struct {
+        double alpha;
+        double written;
+    } cases[] = {{std::numeric_limits<double>::infinity(), 1},
+                 {-std::numeric_limits<double>::infinity(), 0},
+                 {std::numeric_limits<double>::quiet_NaN(), 0},
+                 {1.5, 1},
+                 {-0.25, 0},
+                 {0.3, 0.3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.alpha);
+        LockScreenReport report;
+        report.media = LockScreenReport::Media{Rgba{0.5, 0.5, 0.5, c.alpha}};
+        const nlohmann::json parsed = nlohmann::json::parse(report.toJson());
+        ASSERT_TRUE(parsed["media"]["material"]["alpha"].is_number());
+        EXPECT_EQ(parsed["media"]["material"]["alpha"].get<double>(), c.written);
+    }
+}
+
 // Each colour is set on the view the report names, and on no other, so a
 // report that read the wrong view would show it.
 TEST(LockScreenReport, ReadsEachColourFromItsOwnView) {

@@ -7,6 +7,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -105,6 +106,9 @@ TEST(Scene, AProblemNamesTheFileAndWhereInItAndWhat) {
         {R"({"style": "sepia"})", "style must be \"light\" or \"dark\", not \"sepia\""},
         {R"({"style": 2})", "style must be a string"},
         {R"({"wallpaper": ""})", "wallpaper must name an image file"},
+        {R"({"wallpaper": "w.png\u0000.txt"})", "wallpaper must not hold a NUL character"},
+        {R"({"widgets": [{"name": "W", "icon": "\u0000"}]})",
+         "widgets[0].icon must not hold a NUL character"},
         {R"({"notifications": {}})", "notifications must be a list"},
         {R"({"notifications": ["a"]})", "notifications[0] must be an object"},
         {R"({"notifications": [{"app": "a"}, {"title": "t"}]})", "notifications[1].app is missing"},
@@ -134,7 +138,13 @@ TEST(Scene, AFileThatCannotBeReadIsNamed) {
 
     const SceneRead directory = readSceneFile(folder.path());
     EXPECT_FALSE(directory.scene);
-    EXPECT_EQ(directory.problem, folder.path().string() + ": not a file");
+    EXPECT_EQ(directory.problem, folder.path().string() + ": is a folder, not a file");
+
+    const fs::path fifo = folder.path() / "fifo.json";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const SceneRead fromFifo = readSceneFile(fifo);
+    EXPECT_FALSE(fromFifo.scene);
+    EXPECT_EQ(fromFifo.problem, fifo.string() + ": is not a regular file");
 
     const fs::path file = folder.write("scene.json", R"({"widgets": [{"name": "W"}]})");
     const SceneRead read = readSceneFile(file);

@@ -1,11 +1,14 @@
 #include "platform/uikit/render/TextLayout.h"
 
 #include "platform/foundation/NSString.h"
+#include "platform/foundation/ResourceLimits.h"
 #include "platform/uikit/UIFont.h"
 #include "platform/uikit/render/UILabel.h"
 
 #include <cassert>
 #include <climits>
+#include <string>
+#include <string_view>
 
 namespace lumin::uikit {
 
@@ -57,12 +60,26 @@ PangoAlignment pangoAlignment(NSTextAlignment alignment) {
     }
 }
 
+// The text as far as it is laid out: its first labelLayoutCharacters
+// characters, cut between two UTF-8 sequences.
+std::string textToLayOut(std::string_view text) {
+    std::size_t characters = 0;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const bool startsCharacter = (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80;
+        if (startsCharacter && characters++ == lumin::limits::labelLayoutCharacters) {
+            return std::string(text.substr(0, at));
+        }
+    }
+    return std::string(text);
+}
+
 } // namespace
 
 TextStyle textStyleOf(const UILabel& label) {
     const Ref<UIFont> font = label.font();
+    const Ref<NSString> text = label.text();
     return TextStyle{
-        .text = label.text() ? label.text()->utf8() : std::string(),
+        .text = text ? textToLayOut(text->utf8()) : std::string(),
         .pointSize = font->pointSize(),
         .weightClass = font->weightClass(),
         .alignment = label.textAlignment(),

@@ -22,7 +22,9 @@ struct TextStyle {
     long maximumLines = 1; // 0 for as many as the text needs
 };
 
-// The label's text, font, alignment and line count.
+// The label's text (as far as it is laid out: its first
+// lumin::limits::labelLayoutCharacters characters), font, alignment and line
+// count.
 TextStyle textStyleOf(const UILabel& label);
 
 // A paragraph laid out by pango, in points. Measuring and drawing lay out

@@ -1,7 +1,9 @@
 #include "platform/uikit/render/ViewRenderer.h"
 
+#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/NSArray.h"
 #include "platform/foundation/NSData.h"
+#include "platform/foundation/ResourceLimits.h"
 #include "platform/graphics/CGImage.h"
 #include "platform/graphics/PixelView.h"
 #include "platform/graphics/Resampler.h"
@@ -45,7 +47,7 @@ static_assert(std::endian::native == std::endian::little,
               "cairo's native-endian ARGB pixels are read as blue, green, red, alpha bytes");
 
 // The largest side of a cairo image surface.
-constexpr int maxSide = 32767;
+constexpr int maxSide = lumin::limits::renderSide;
 
 struct SurfaceRelease {
     void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
@@ -70,10 +72,6 @@ std::string numberText(double value) {
     char text[32];
     std::snprintf(text, sizeof text, "%g", value);
     return text;
-}
-
-std::string describeErrno(int code) {
-    return std::generic_category().message(code);
 }
 
 // Whole pixels for a length in points: rounded up, but a product that misses
@@ -336,89 +334,11 @@ graphics::Result<Surface> drawTree(UIView* root, CGFloat scale) {
 
 // ---- PNG files ---------------------------------------------------------------------
 
-// A file beside the destination, removed unless renamed over it.
-class TemporaryFile {
-public:
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
-    TemporaryFile(TemporaryFile&& other) noexcept
-        : path_(std::move(other.path_)), descriptor_(std::exchange(other.descriptor_, -1)),
-          renamed_(std::exchange(other.renamed_, true)) {}
-    TemporaryFile& operator=(TemporaryFile&&) = delete;
-    ~TemporaryFile() {
-        closeDescriptor();
-        if (!renamed_) {
-            ::unlink(path_.c_str());
-        }
-    }
-
-    // Made with the permissions a new file gets (0666 less the umask); an
-    // errno on failure.
-    static std::variant<TemporaryFile, int> createBeside(const std::filesystem::path& file) {
-        std::random_device entropy;
-        int code = EEXIST;
-        for (int attempt = 0; attempt < 16 && code == EEXIST; ++attempt) {
-            const std::filesystem::path candidate =
-                file.parent_path() / ("." + file.filename().string() + ".tmp-" +
-                                      std::to_string(::getpid()) + "-" + std::to_string(entropy()));
-            const int descriptor =
-                ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (descriptor >= 0) {
-                return TemporaryFile(candidate, descriptor);
-            }
-            code = errno;
-        }
-        return code;
-    }
-
-    int descriptor() const { return descriptor_; }
-
-    // Closes the file and renames it over the destination; an errno on failure.
-    int renameOver(const std::filesystem::path& file) {
-        if (closeDescriptor() != 0) {
-            return errno;
-        }
-        if (::rename(path_.c_str(), file.c_str()) != 0) {
-            return errno;
-        }
-        renamed_ = true;
-        return 0;
-    }
-
-private:
-    TemporaryFile(std::filesystem::path path, int descriptor)
-        : path_(std::move(path)), descriptor_(descriptor) {}
-
-    int closeDescriptor() {
-        if (descriptor_ < 0) {
-            return 0;
-        }
-        return ::close(std::exchange(descriptor_, -1));
-    }
-
-    std::filesystem::path path_;
-    int descriptor_ = -1;
-    bool renamed_ = false;
-};
-
-struct PngSink {
-    int descriptor = -1;
-    int error = 0; // the errno of a failed write
-};
-
-cairo_status_t writeToSink(void* closure, const unsigned char* data, unsigned int length) {
-    auto* sink = static_cast<PngSink*>(closure);
-    while (length > 0) {
-        const ssize_t written = ::write(sink->descriptor, data, length);
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            sink->error = errno;
-            return CAIRO_STATUS_WRITE_ERROR;
-        }
-        data += written;
-        length -= static_cast<unsigned int>(written);
+cairo_status_t appendToString(void* closure, const unsigned char* data, unsigned int length) {
+    try {
+        static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    } catch (const std::bad_alloc&) {
+        return CAIRO_STATUS_NO_MEMORY;
     }
     return CAIRO_STATUS_SUCCESS;
 }
@@ -480,27 +400,17 @@ graphics::Result<WrittenImage> ViewRenderer::writePng(Borrowed<UIView> root,
                                      " pixels)");
     }
 
-    auto created = TemporaryFile::createBeside(file);
-    if (const int* code = std::get_if<int>(&created)) {
-        const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
-        if (*code == ENOENT) {
-            return cannotWrite(file, "the folder " + folder.string() + " does not exist");
-        }
-        return cannotWrite(file, "cannot create a file in " + folder.string() + ": " +
-                                     describeErrno(*code));
-    }
-    TemporaryFile& temporary = std::get<TemporaryFile>(created);
-    PngSink sink{temporary.descriptor()};
-    const cairo_status_t status = cairo_surface_write_to_png_stream(surface, &writeToSink, &sink);
-    if (sink.error != 0) {
-        return cannotWrite(file, "writing failed: " + describeErrno(sink.error));
-    }
-    if (status != CAIRO_STATUS_SUCCESS) {
+    std::string png;
+    if (const cairo_status_t status =
+            cairo_surface_write_to_png_stream(surface, &appendToString, &png);
+        status != CAIRO_STATUS_SUCCESS) {
         return cannotWrite(file, std::string("encoding the PNG failed: ") +
                                      cairo_status_to_string(status));
     }
-    if (const int code = temporary.renameOver(file); code != 0) {
-        return cannotWrite(file, describeErrno(code));
+    const lumin::foundation::AtomicWriteResult written = lumin::foundation::writeAtomically(
+        file, png, {.otherTargets = lumin::foundation::OtherTargets::writeThrough});
+    if (!written) {
+        return graphics::Failure{written.message};
     }
     return WrittenImage{file, width, height};
 }

@@ -317,6 +317,61 @@ TEST_F(DarwinNotifyTransport, DeviceRootsDoNotCross) {
     EXPECT_EQ(thereLog.count("x"), 0);
 }
 
+// Copying a running device root (cp -a) copies its participant files too:
+// the copies name the original's processes, and must not be posted to.
+TEST_F(DarwinNotifyTransport, AParticipantFileCopiedFromAnotherRootIsNotPostedTo) {
+    TemporaryFolder otherRoot;
+    DarwinNotifyCenter there(otherRoot.path(), loop);
+    DeliveryLog thereLog(there, loop, {"x", "sentinel"});
+    const std::vector<std::string> thereEntries = participantEntries(otherRoot.path());
+    ASSERT_EQ(thereEntries.size(), 1u);
+    DarwinNotifyCenter here(root.path(), loop);
+    const fs::path folder = DarwinNotifyCenter::participantFolder(root.path());
+    fs::copy_file(DarwinNotifyCenter::participantFolder(otherRoot.path()) / thereEntries.front(),
+                  folder / thereEntries.front());
+
+    DarwinNotifyCenter thereToo(otherRoot.path(), loop);
+
+    EXPECT_EQ(here.post("x").participantsReached, 0);
+    // Datagrams reach a socket in the order they were sent: once the
+    // sentinel is in, a stray "x" would be.
+    EXPECT_EQ(thereToo.post("sentinel").participantsReached, 1);
+    ASSERT_TRUE(loop.runUntil([&] { return thereLog.count("sentinel") == 1; }, kPatience));
+    loop.runUntilIdle();
+    EXPECT_EQ(thereLog.count("x"), 0);
+}
+
+// A participant that has stopped reading (a stopped process) fills its
+// queue; every post after that skips it at once and says so.
+TEST_F(DarwinNotifyTransport, AParticipantThatStoppedReadingNeverHoldsAPostUp) {
+    DarwinNotifyCenter poster(root.path(), loop);
+    const std::vector<std::string> own = participantEntries(root.path());
+    ASSERT_EQ(own.size(), 1u);
+    // A participant of this root that never reads its socket.
+    const std::string entry = own.front().substr(0, own.front().find('-') + 1) + "1-999";
+    const int silent = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(silent, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string name = std::string(DarwinNotifyCenter::kSocketNamePrefix) + entry;
+    std::memcpy(address.sun_path + 1, name.data(), name.size());
+    ASSERT_EQ(::bind(silent, reinterpret_cast<const sockaddr*>(&address),
+                     static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size())),
+              0);
+    std::ofstream(DarwinNotifyCenter::participantFolder(root.path()) / entry);
+
+    int skipped = 0;
+    for (int post = 0; post < 5000 && skipped < 3; ++post) {
+        const auto report = poster.post("burst");
+        if (!report.problems.empty()) {
+            EXPECT_THAT(report.problems.front(), HasSubstr("is not taking notifications"));
+            ++skipped;
+        }
+    }
+    EXPECT_EQ(skipped, 3) << "the silent participant's queue never filled";
+    ::close(silent);
+}
+
 TEST_F(DarwinNotifyTransport, MalformedDatagramsAreIgnored) {
     DarwinNotifyCenter centre(root.path(), loop);
     const std::string longest(DarwinNotifyCenter::kMaxNameLength, 'a');

@@ -314,6 +314,10 @@ TEST(PropertyListGuardBinary, DamagedLayoutsAreRefused) {
         {"cycle through a dictionary", cycleThroughDictionary(), "cycle"},
         {"integer key", withKey("\x10\x01"), "dictionary key but not a string"},
         {"array as a key", withKey("\xA0"), "dictionary key but not a string"},
+        // libplist 2.2 aborts reading such a key back (found by fuzzing).
+        {"UTF-16 key holding NUL", withKey(std::string{'\x63', '\0', 'a', '\0', '\0', '\0', 'b'}),
+         "holding a NUL character"},
+        {"ASCII key holding NUL", withKey(std::string("\x52k\x00", 3)), "holding a NUL character"},
     });
 }
 

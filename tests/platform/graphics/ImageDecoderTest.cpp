@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace graphics {
@@ -148,12 +149,15 @@ TEST_F(ImageFiles, FailuresNameTheFileAndTheProblem) {
     const std::filesystem::path empty = write("empty.jpg", {});
     const std::filesystem::path corrupt =
         write("corrupt.png", readCorpusFile("png/pngsuite/xcsn0g01.png"));
+    const std::filesystem::path fifo = folder_ / "fifo.png";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const struct {
         std::filesystem::path path;
         const char* problem;
     } cases[] = {
-        {missing, "No such file or directory"},
-        {folder_, "is a directory"},
+        {missing, "no such file"},
+        {folder_, "is a folder, not a file"},
+        {fifo, "is not a regular file"}, // refused at once, not waited on
         {text, "not a PNG or JPEG image"},
         {empty, "no image data"},
         {corrupt, "CRC error"},
@@ -177,7 +181,7 @@ TEST_F(ImageFiles, ReadsFilesUpToTheLimit) {
     Result<std::vector<std::uint8_t>> over = readImageFileBytes(path, bytes.size() - 1);
     ASSERT_FALSE(over.ok());
     EXPECT_THAT(over.error(), StartsWith(path.string() + ": "));
-    EXPECT_THAT(over.error(), HasSubstr("larger than the limit of 199999 bytes"));
+    EXPECT_THAT(over.error(), HasSubstr("over the limit of 199999 bytes"));
 }
 
 } // namespace

@@ -4,11 +4,14 @@
 #include "PngBuilder.h"
 
 #include <array>
+#include <cstdio>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <ostream>
 #include <set>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace graphics {
@@ -308,6 +311,67 @@ TEST(PngDecoder, RefusesAnOversizedHeaderBeforeAllocating) {
     ASSERT_FALSE(decoded.ok());
     EXPECT_THAT(decoded.error(), HasSubstr("30000x30000"));
     EXPECT_THAT(decoded.error(), HasSubstr("limit"));
+}
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool sanitizerMapsShadowMemory = true;
+#else
+constexpr bool sanitizerMapsShadowMemory = false;
+#endif
+
+// The largest address space (VmPeak, in KiB) this process has had.
+long peakAddressSpaceKiB() {
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    long kib = -1;
+    char line[256];
+    while (status != nullptr && std::fgets(line, sizeof line, status) != nullptr) {
+        if (std::sscanf(line, "VmPeak: %ld kB", &kib) == 1) {
+            break;
+        }
+    }
+    if (status != nullptr) {
+        std::fclose(status);
+    }
+    return kib;
+}
+
+// A chunk header may claim 2 GiB in a file of 51 bytes; libpng would allocate
+// that much for the chunk before finding that the file ends. Each file is
+// decoded in a child process, whose peak address space starts at what it
+// has when forked, so its growth is what the decoding took.
+TEST(PngDecoder, AChunkClaimingGigabytesCostsNoMemory) {
+    if (sanitizerMapsShadowMemory) {
+        GTEST_SKIP() << "a sanitizer's allocator reserves and maps memory its own way";
+    }
+    for (const char* type : {"tEXt", "zTXt", "iTXt", "iCCP", "pCAL", "sCAL", "sPLT", "prVt"}) {
+        SCOPED_TRACE(type);
+        std::vector<std::uint8_t> png = makePng({1, 1, 8, 6}, {0, 1, 2, 3, 4});
+        // Cut after IHDR (8 + 25 bytes), then a chunk header claiming 2 GiB.
+        png.resize(33);
+        testing::appendBigEndian32(png, 0x7FFFFFFF);
+        png.insert(png.end(), type, type + 4);
+        png.insert(png.end(), {'a', 'b', 'c', 'd', 'e', 'f'});
+
+        int ends[2];
+        ASSERT_EQ(::pipe(ends), 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const long before = peakAddressSpaceKiB();
+            const bool decoded = decodePng(png).ok();
+            const long grown = decoded ? -1 : peakAddressSpaceKiB() - before;
+            const bool sent = ::write(ends[1], &grown, sizeof grown) == sizeof grown;
+            ::_exit(sent ? 0 : 2);
+        }
+        ::close(ends[1]);
+        long grownKiB = -2;
+        const bool received = ::read(ends[0], &grownKiB, sizeof grownKiB) == sizeof grownKiB;
+        ::close(ends[0]);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(received && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        ASSERT_NE(grownKiB, -1) << "a truncated file decoded";
+        EXPECT_LT(grownKiB, 64 * 1024) << "KiB of address space taken for the claim";
+    }
 }
 
 TEST(PngDecoder, PixelLimitIsInclusive) {

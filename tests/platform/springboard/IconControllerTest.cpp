@@ -101,6 +101,20 @@ TEST(IconController, RendersTheRegisteredArtworkAtSixtyPointsTimesTheScale) {
     }
 }
 
+// Every notification of an app asks for its icon: asked again for the same
+// record, the icon shares one image instead of drawing pixels for each.
+TEST(IconController, SharesOneImageForTheSameRecord) {
+    registerIcon("com.example.halves", halvesArtwork(90));
+    const Ref<UIImage> first = iconImageFor("com.example.halves", {60, 60, 3, 12});
+    ASSERT_TRUE(first);
+    EXPECT_EQ(iconImageFor("com.example.halves", {60, 60, 3, 12}), first);
+    const Ref<UIImage> other = iconImageFor("com.example.halves", {60, 60, 2, 12});
+    ASSERT_TRUE(other);
+    EXPECT_NE(other, first);
+    EXPECT_EQ(other->scale(), 2);
+    EXPECT_EQ(iconImageFor("com.example.halves", {60, 60, 2, 12}), other);
+}
+
 TEST(IconController, DecodesAnEncodedArtworkForTheRender) {
     auto artwork = UIImage::fromEncodedData(
         NSData::from(graphics::testing::uniformRgbPng(30, 30, {0, 128, 0})), 1);

@@ -56,6 +56,26 @@ TEST(StackArrangement, ArrangingAnArrangedViewAgainMovesItToTheEnd) {
     EXPECT_EQ(stack->subviews()->count(), 2u);
 }
 
+// Whatever left the stack and came back, or was added twice, is arranged
+// exactly once, at the end of the arrangement.
+TEST(StackArrangement, AViewComingBackIsArrangedOnceAtTheEnd) {
+    auto a = viewSized(1, 1), b = viewSized(1, 1), c = viewSized(1, 1);
+    auto stack = UIStackView::stackWithArrangedSubviews(arrayOf({a, b, c}));
+    a->removeFromSuperview();
+    stack->addArrangedSubview(a);
+    EXPECT_EQ(arrangedOf(stack), (std::vector<UIView*>{b.get(), c.get(), a.get()}));
+    stack->addArrangedSubview(b);
+    EXPECT_EQ(arrangedOf(stack), (std::vector<UIView*>{c.get(), a.get(), b.get()}));
+    c->removeFromSuperview();
+    stack->removeArrangedSubview(c);
+    stack->addSubview(c);
+    EXPECT_EQ(arrangedOf(stack), (std::vector<UIView*>{a.get(), b.get()}));
+    stack->addArrangedSubview(c);
+    stack->addArrangedSubview(c);
+    EXPECT_EQ(arrangedOf(stack), (std::vector<UIView*>{a.get(), b.get(), c.get()}));
+    EXPECT_EQ(stack->subviews()->count(), 3u);
+}
+
 TEST(StackArrangement, RemovingFromTheArrangementKeepsTheSubviewOutOfLayout) {
     auto a = viewSized(1, 1), b = viewSized(1, 1);
     auto stack = UIStackView::stackWithArrangedSubviews(arrayOf({a, b}));

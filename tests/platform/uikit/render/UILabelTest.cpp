@@ -2,8 +2,10 @@
 
 #include "RenderTesting.h"
 #include "platform/foundation/NSString.h"
+#include "platform/foundation/ResourceLimits.h"
 #include "platform/objc/MessageSend.h"
 #include "platform/uikit/UIFont.h"
+#include "platform/uikit/render/TextLayout.h"
 #include "tests/platform/uikit/GeometryPrinting.h"
 
 #include <algorithm>
@@ -127,6 +129,43 @@ TEST(LabelSize, IsNothingWithoutText) {
             label->setText(NSString::from(text));
         }
         EXPECT_EQ(label->sizeThatFits(CGSizeMake(100, 100)), CGSizeZero);
+    }
+}
+
+// A text of megabytes would cost pango gigabytes to lay out: only its first
+// characters are laid out, cut between characters, while the label keeps all.
+TEST(LabelText, IsLaidOutOnlyUpToTheLimitAndCutBetweenCharacters) {
+    constexpr std::size_t limit = lumin::limits::labelLayoutCharacters;
+    const std::string accent = "\xC3\xA9"; // é, two bytes
+    const struct {
+        const char* name;
+        std::string text;
+        std::string laidOut;
+    } cases[] = {
+        {"short", "Lunch", "Lunch"},
+        {"at the limit", std::string(limit, 'a'), std::string(limit, 'a')},
+        {"one over", std::string(limit + 1, 'a'), std::string(limit, 'a')},
+        {"two-byte characters",
+         [&] {
+             std::string text;
+             for (std::size_t i = 0; i < limit + 5; ++i) {
+                 text += accent;
+             }
+             return text;
+         }(),
+         [&] {
+             std::string text;
+             for (std::size_t i = 0; i < limit; ++i) {
+                 text += accent;
+             }
+             return text;
+         }()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto label = labelWith(c.text);
+        EXPECT_EQ(lumin::uikit::textStyleOf(*label.get()).text, c.laidOut);
+        EXPECT_EQ(label->text()->utf8(), c.text);
     }
 }
 

@@ -427,7 +427,7 @@ TEST_F(PngFiles, ThatCannotBeWrittenGiveAnErrorNamingTheFileAndLeaveNothingBehin
              std::filesystem::create_directory(f / "taken.png");
              return f / "taken.png";
          },
-         tree, "Is a directory"},
+         tree, "it is a folder"},
         {"a file in the folder's place",
          [](const auto& f) {
              std::ofstream(f / "plain") << "x";

@@ -1,0 +1,30 @@
+// The guarded property-list reader on any bytes: XML, binary or neither.
+// Whatever it accepts and can write must read back, and write the same again
+// (the first write may round a date to whole seconds; later ones change
+// nothing).
+#include "platform/foundation/PropertyList.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const plist::Result<plist::Value> value = plist::parse(bytes);
+    if (!value) {
+        return 0;
+    }
+    const plist::Result<std::string> xml = plist::toXml(value.value());
+    if (xml) {
+        const plist::Result<plist::Value> again = plist::parse(xml.value());
+        if (!again) {
+            std::abort();
+        }
+        const plist::Result<std::string> rewritten = plist::toXml(again.value());
+        if (!rewritten || rewritten.value() != xml.value()) {
+            std::abort();
+        }
+    }
+    return 0;
+}
