@@ -1,5 +1,6 @@
 #include "platform/objc/Runtime.h"
 
+#include "platform/objc/AssociatedValue.h"
 #include "platform/objc/ClassBuilder.h"
 #include "platform/objc/MessageSend.h"
 #include "platform/objc/WeakRef.h"
@@ -188,6 +189,9 @@ void ObjectAccess::destroy(NSObject* object) {
             control->target = nullptr;
         }
         detail::releaseControl(control);
+    }
+    if (detail::Associations* associations = object->associations_.exchange(nullptr)) {
+        detail::destroyAssociations(associations);
     }
     delete object;
 }
