@@ -148,7 +148,12 @@ int runSpringBoard(const SpringBoardOptions& options) {
         });
     }
 
-    const StageOutputs outputs{.render = options.render, .report = options.report};
+    const StageOutputs outputs{
+        .render = options.render,
+        .report = options.report,
+        .pictureCompression =
+            options.live ? uikit::PngCompression::fast : uikit::PngCompression::compact,
+    };
     int status = injection.problems.empty() ? 0 : 1;
     if (options.live) {
         LiveSession session(stage, host, outputs);
