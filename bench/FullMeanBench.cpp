@@ -1,6 +1,7 @@
-// The full mean of a 3000 × 3000 JPEG as `lumin colour` takes it (the image
-// made from the data, decoded at full size and reduced: dominantColorFromImage
-// with method 2, a fresh image each time so nothing is kept between runs),
+// The full mean of a 3000 × 3000 JPEG (dominantColorFromImage with method 2,
+// a fresh image each time so nothing is kept between runs): from an image
+// made by imageWithData:, whose data is proved by a small decode first, and
+// as `lumin colour` makes it, decoded once at full size;
 // beside libjpeg's own full decode of the same data into one RGB buffer, the
 // least any full mean must do.
 
@@ -11,6 +12,7 @@
 #include "platform/uikit/UIImage.h"
 
 #include <benchmark/benchmark.h>
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -42,6 +44,25 @@ void fullMeanOfJpegData(benchmark::State& state) {
     }
 }
 BENCHMARK(fullMeanOfJpegData)->Name("FullMean/JpegData/3000x3000")->Unit(benchmark::kMillisecond);
+
+// As `lumin colour` makes the image: decoded first at full size, the size the
+// mean reads, so the data is decoded once.
+void fullMeanAsTheToolReadsIt(benchmark::State& state) {
+    Ref<NSData> jpeg = NSData::from(photoJpeg());
+    for (auto _ : state) {
+        graphics::Result<Ref<UIImage>> image =
+            UIImage::fromEncodedData(jpeg, 1, graphics::PixelSize{INT_MAX, INT_MAX});
+        if (!image) {
+            state.SkipWithError(image.error().c_str());
+            break;
+        }
+        Ref<UIColor> colour = UIColorLumin::dominantColorFromImage(image.value(), 1.0f, 2);
+        benchmark::DoNotOptimize(colour.get());
+    }
+}
+BENCHMARK(fullMeanAsTheToolReadsIt)
+    ->Name("FullMean/AsTheToolReadsIt/3000x3000")
+    ->Unit(benchmark::kMillisecond);
 
 void libjpegFullDecode(benchmark::State& state) {
     const std::vector<std::uint8_t>& jpeg = photoJpeg();

@@ -8,8 +8,9 @@ and prints per size the median times, the median of the paired ratios and
 the cost per notification of each curve.
 
 With --before LUMIN (the `lumin` tool of an earlier build) it instead checks
-that the report and the picture of the example scene and of a 1,000-notification
-scene are byte for byte what that build writes.
+that the reports and pictures of the example scene and of a 100-notification
+scene, and the report of a 1,000-notification scene (too tall for a picture),
+are byte for byte what that build writes.
 
     bench/notification_scaling.py [--build build] [--rounds 7] [--sizes 10,100,1000,4000]
     bench/notification_scaling.py --before OTHER/build/bin/lumin
@@ -97,18 +98,24 @@ def compare(args, folder):
     after = pathlib.Path(args.build) / "bin" / "lumin"
     before = pathlib.Path(args.before)
     same = True
-    for scene in (EXAMPLE / "scene.json", write_scene(folder, 1000)):
+    # A page of 1,000 notifications is taller than a picture can be (32,767
+    # pixels), so its report is compared, and the pictures of 100.
+    scenes = ((EXAMPLE / "scene.json", True), (write_scene(folder, 100), True),
+              (write_scene(folder, 1000), False))
+    for scene, drawn in scenes:
         outputs = {}
         for name, lumin in (("before", before), ("after", after)):
             report = folder / f"{scene.stem}-{name}.json"
             picture = folder / f"{scene.stem}-{name}.png"
             # Each build's own device root, with its own Lumin.
             device = lumin.parent.parent / "device"
-            subprocess.run([str(lumin), "springboard", "--device-root", str(device), "--scene",
-                            str(scene), "--report", str(report), "--render", str(picture)],
-                           check=True, stderr=subprocess.DEVNULL)
+            command = [str(lumin), "springboard", "--device-root", str(device), "--scene",
+                       str(scene), "--report", str(report)]
+            if drawn:
+                command += ["--render", str(picture)]
+            subprocess.run(command, check=True, stderr=subprocess.DEVNULL)
             outputs[name] = (report, picture)
-        for kind, index in (("report", 0), ("picture", 1)):
+        for kind, index in (("report", 0), ("picture", 1)) if drawn else (("report", 0),):
             equal = filecmp.cmp(outputs["before"][index], outputs["after"][index], shallow=False)
             same = same and equal
             print(f"{scene.name} {kind}: {'identical' if equal else 'DIFFERENT'}")

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -114,8 +115,13 @@ bool colourOfFile(const std::string& file, const ColourOptions& options, std::st
         return false;
     }
     const double scale = options.scale.value_or(graphics::scaleFromFileName(file));
+    // At scale 1 a mean reads every pixel at full size: decoded once, at that
+    // size, rather than first small to prove the data and then again.
+    const graphics::PixelSize firstDraw = !options.average && scale == 1
+                                              ? graphics::PixelSize{INT_MAX, INT_MAX}
+                                              : graphics::PixelSize{1, 1};
     graphics::Result<Ref<UIImage>> image =
-        UIImage::fromEncodedData(NSData::from(std::move(bytes).value()), scale);
+        UIImage::fromEncodedData(NSData::from(std::move(bytes).value()), scale, firstDraw);
     if (!image) {
         reportProblem(file + ": " + image.error());
         return false;
