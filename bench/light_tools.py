@@ -4,7 +4,7 @@
 Times, in pairs whose order alternates, and prints the median of the paired
 ratios (and each side's median):
   - `lumin colour ICON` against ImageMagick's `convert ICON -scale 1x1! txt:-`
-    (skipped without convert);
+    (skipped without ImageMagick);
   - `lumin notifyutil -p NAME` against `/bin/true`;
 and the peak memory of `lumin colour --method 2` on a 3000 × 3000 JPEG (made
 with convert), next to the size of one full-size RGBA buffer.
@@ -13,9 +13,9 @@ with convert), next to the size of one full-size RGBA buffer.
 """
 
 import argparse
+import os
 import pathlib
 import resource
-import shutil
 import statistics
 import subprocess
 import sys
@@ -59,6 +59,18 @@ def peak_kib(command):
     return int(out.strip())
 
 
+def imagemagick_convert():
+    """ImageMagick's convert: the first on the path that says it is."""
+    for folder in os.environ.get("PATH", "").split(os.pathsep):
+        candidate = pathlib.Path(folder) / "convert"
+        if not candidate.is_file():
+            continue
+        version = subprocess.run([str(candidate), "-version"], capture_output=True, text=True)
+        if "ImageMagick" in version.stdout:
+            return str(candidate)
+    return None
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--build", default=str(ROOT / "build"))
@@ -66,7 +78,7 @@ def main():
     args = parser.parse_args()
     lumin = pathlib.Path(args.build) / "bin" / "lumin"
     device = pathlib.Path(args.build) / "device"
-    convert = shutil.which("convert")
+    convert = imagemagick_convert()
     if convert:
         paired("lumin colour / convert -scale 1x1!", [str(lumin), "colour", str(ICON)],
                [convert, str(ICON), "-scale", "1x1!", "txt:-"], args.rounds)

@@ -7,12 +7,16 @@ injected and without it, as whole processes in pairs whose order alternates,
 and prints per size the median times, the median of the paired ratios and
 the cost per notification of each curve.
 
+With --instructions it counts the instructions of one run a side under
+callgrind instead, which a busy machine does not disturb.
+
 With --before LUMIN (the `lumin` tool of an earlier build) it instead checks
 that the reports and pictures of the example scene and of a 100-notification
 scene, and the report of a 1,000-notification scene (too tall for a picture),
 are byte for byte what that build writes.
 
     bench/notification_scaling.py [--build build] [--rounds 7] [--sizes 10,100,1000,4000]
+    bench/notification_scaling.py --instructions [--build build]
     bench/notification_scaling.py --before OTHER/build/bin/lumin
 """
 
@@ -65,6 +69,33 @@ def run(lumin, device, scene, extra=()):
     start = time.perf_counter()
     subprocess.run(command, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     return time.perf_counter() - start
+
+
+def instructions(lumin, device, scene):
+    """Instructions the stand-in runs (callgrind; the same on every run)."""
+    springboard = lumin.parent / "lumin-springboard"
+    out = subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null",
+                          str(springboard), "--device-root", str(device), "--scene", str(scene),
+                          "--report", os.devnull],
+                         check=True, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    for line in out.stderr.splitlines():
+        if "Collected :" in line:
+            return int(line.split(":")[-1].strip())
+    raise RuntimeError("callgrind reported no count")
+
+
+def instruction_scaling(args, folder):
+    lumin = pathlib.Path(args.build) / "bin" / "lumin"
+    with_lumin = pathlib.Path(args.build) / "device"
+    without = bare_device(folder)
+    print(f"{'notifications':>13} {'with (Minstr)':>13} {'without (Minstr)':>16} {'ratio':>6} "
+          f"{'Lumin kinstr/n':>14}")
+    for count in args.sizes:
+        scene = write_scene(folder, count)
+        a = instructions(lumin, with_lumin, scene)
+        b = instructions(lumin, without, scene)
+        print(f"{count:>13} {a / 1e6:>13.1f} {b / 1e6:>16.1f} {a / b:>6.3f} "
+              f"{(a - b) / count / 1e3:>14.1f}", flush=True)
 
 
 def scaling(args, folder):
@@ -129,12 +160,18 @@ def main():
     parser.add_argument("--sizes", type=lambda s: [int(x) for x in s.split(",")],
                         default=[10, 100, 1000, 4000])
     parser.add_argument("--before", help="an earlier build's lumin tool to compare outputs with")
+    parser.add_argument("--instructions", action="store_true",
+                        help="count instructions under callgrind instead of timing (one run a "
+                             "side; steady where a shared machine makes times noisy)")
     args = parser.parse_args()
     with tempfile.TemporaryDirectory(prefix="lumin-scaling-") as temporary:
         folder = pathlib.Path(temporary)
         if args.before:
             return 0 if compare(args, folder) else 1
-        scaling(args, folder)
+        if args.instructions:
+            instruction_scaling(args, folder)
+        else:
+            scaling(args, folder)
     return 0
 
 
