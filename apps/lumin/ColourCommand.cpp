@@ -14,7 +14,7 @@ namespace {
 // The work is in a library loaded only now, so that the other commands start
 // without the image and drawing layers it needs.
 int runColourFromLibrary(const ColourOptions& options) {
-    void* library = ::dlopen(colourLibraryName, RTLD_NOW | RTLD_LOCAL);
+    void* library = ::dlopen(colourLibraryName, RTLD_LAZY | RTLD_LOCAL);
     if (!library) {
         std::fprintf(stderr, "lumin colour: cannot load %s: %s\n", colourLibraryName, ::dlerror());
         return 1;
