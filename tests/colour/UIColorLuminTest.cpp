@@ -11,6 +11,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace lumin::colour {
@@ -214,6 +215,29 @@ TEST(DominantColorFromImage, ReducesAnImageOnceForEachAlphaAndMethod) {
     const int reads = bitmapReads;
     UIColorLumin::dominantColorFromImage(twin, kAlpha, 2);
     EXPECT_EQ(bitmapReads, reads + readsForOne);
+}
+
+// Platters on several threads may ask for one icon's colour at once: the
+// kept reductions are shared safely and every thread gets the same colour.
+TEST(DominantColorFromImage, ThreadsReducingOneImageAtOnceAgree) {
+    const Rgba expected =
+        rgbaOf(UIColorLumin::dominantColorFromImage(greyRow({100, 200, 50, 90}), kAlpha, 2));
+    for (int round = 0; round < 20; ++round) {
+        const Ref<UIImage> fresh = greyRow({100, 200, 50, 90});
+        std::vector<Rgba> seen(4);
+        std::vector<std::thread> threads;
+        for (Rgba& slot : seen) {
+            threads.emplace_back([&fresh, &slot] {
+                slot = rgbaOf(UIColorLumin::dominantColorFromImage(fresh, kAlpha, 2));
+            });
+        }
+        for (std::thread& thread : threads) {
+            thread.join();
+        }
+        for (const Rgba& colour : seen) {
+            EXPECT_EQ(colour, expected);
+        }
+    }
 }
 
 // 60 × 60 points of 3 × 3-pixel blocks: block column c is grey 100 where c is a
