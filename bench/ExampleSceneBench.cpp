@@ -2,7 +2,8 @@
 // from a device root of its own: building the lock screen from the scene
 // file (reading it and its images, making the views, every layout pass and
 // the tints), drawing the page into pixels, and drawing it into a PNG file
-// as `--render` does.
+// as `--render` does, small or (as live mode does) quickly. One renderer
+// draws every iteration, as in live mode, so the wallpaper is scaled once.
 
 #include "apps/springboard/LockScreenStage.h"
 #include "apps/springboard/Scene.h"
@@ -118,10 +119,14 @@ void RenderExampleScene(benchmark::State& state) {
 }
 BENCHMARK(RenderExampleScene)->Unit(benchmark::kMillisecond);
 
+// Argument 0: written small, as a one-shot render; 1: written quickly, as in
+// live mode.
 void WriteExampleScenePng(benchmark::State& state) {
     if (!ensureDevice(state)) {
         return;
     }
+    const auto compression = state.range(0) == 0 ? lumin::uikit::PngCompression::compact
+                                                 : lumin::uikit::PngCompression::fast;
     const std::unique_ptr<LockScreenStage> stage = buildExampleScene(state);
     const lumin::uikit::ViewRenderer renderer;
     const fs::path file =
@@ -130,7 +135,7 @@ void WriteExampleScenePng(benchmark::State& state) {
         if (!stage) {
             break;
         }
-        auto written = renderer.writePng(stage->lockScreen().coverSheet(), file);
+        auto written = renderer.writePng(stage->lockScreen().coverSheet(), file, compression);
         if (!written) {
             state.SkipWithError(written.error().c_str());
             break;
@@ -139,7 +144,7 @@ void WriteExampleScenePng(benchmark::State& state) {
     std::error_code ignored;
     fs::remove(file, ignored);
 }
-BENCHMARK(WriteExampleScenePng)->Unit(benchmark::kMillisecond);
+BENCHMARK(WriteExampleScenePng)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

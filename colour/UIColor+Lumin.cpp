@@ -7,17 +7,23 @@
 #include "colour/ChannelMeans.h"
 #include "colour/ColourAdjustments.h"
 #include "colour/DominantColour.h"
+#include "platform/foundation/NSData.h"
 #include "platform/graphics/CGContext.h"
 #include "platform/graphics/CGImage.h"
+#include "platform/objc/AssociatedValue.h"
 #include "platform/objc/Message.h"
 #include "platform/uikit/UIColor.h"
 #include "platform/uikit/UIGraphics.h"
 #include "platform/uikit/UIImage.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
 
 namespace lumin::colour {
 namespace {
@@ -55,6 +61,26 @@ Ref<UIColor> colorWithComponents(const uikit::ColorComponents& components) {
     return UIColor::colorWithRed(rgba.red, rgba.green, rgba.blue, rgba.alpha);
 }
 
+// An RGB image drawn at its own size into a clear canvas comes out pixel for
+// pixel as decoded (the canvas holds premultiplied RGBA, as decoded pixels
+// are), so its reduction reads the decoded pixels where they are instead of a
+// full-size copy. None for any other image, which is drawn.
+std::shared_ptr<const graphics::Bitmap> pixelsAtOwnSize(Borrowed<UIImage> image, double width,
+                                                        double height) {
+    const Ref<CGImage> bitmap = image->CGImage();
+    const Ref<CGColorSpace> space = CGImageGetColorSpace(bitmap);
+    if (!bitmap || !space || space->colourModel() != graphics::ColourModel::rgb ||
+        width != bitmap->width() || height != bitmap->height()) {
+        return nullptr;
+    }
+    auto pixels = bitmap->pixelsFor(graphics::PixelSize{bitmap->width(), bitmap->height()});
+    if (!pixels || pixels.value()->width() != bitmap->width() ||
+        pixels.value()->height() != bitmap->height()) {
+        return nullptr;
+    }
+    return pixels.value();
+}
+
 // The image rendered into a bitmap of its size in points and reduced by the
 // method: steps A, then B or C.
 DominantColour dominantColourOfImage(Borrowed<UIImage> image, float alpha, std::uint64_t method) {
@@ -64,6 +90,9 @@ DominantColour dominantColourOfImage(Borrowed<UIImage> image, float alpha, std::
     const CGSize size = image->size();
     const double width = size.width;
     const double height = size.height;
+    if (std::shared_ptr<const graphics::Bitmap> own = pixelsAtOwnSize(image, width, height)) {
+        return dominantColourOfPixels(own->row(0), truncated(width * height), alpha, method);
+    }
     ZeroFilledBuffer buffer = allocateZeroFilled(truncated(4 * width * height));
     if (!buffer) {
         return nothingRead;
@@ -80,6 +109,47 @@ DominantColour dominantColourOfImage(Borrowed<UIImage> image, float alpha, std::
     const std::size_t pixelCount = truncated(width * height);
     return dominantColourOfPixels(buffer.get(), pixelCount, alpha, method);
     // The context goes first, then the buffer: the handles end in that order.
+}
+
+// What an image has been reduced to, kept with it: an image never changes,
+// so each alpha and method is reduced once however many platters show it.
+struct ImageReductions {
+    struct Reduction {
+        std::uint32_t alphaBits; // NaN included, compared as written
+        std::uint64_t method;
+        DominantColour colour;
+    };
+    std::mutex mutex;
+    std::vector<Reduction> reductions;
+
+    std::optional<DominantColour> find(std::uint32_t alphaBits, std::uint64_t method) {
+        std::lock_guard lock(mutex);
+        for (const Reduction& held : reductions) {
+            if (held.alphaBits == alphaBits && held.method == method) {
+                return held.colour;
+            }
+        }
+        return std::nullopt;
+    }
+};
+constexpr char reductionsKey = 0;
+
+DominantColour reducedOnce(Borrowed<UIImage> image, float alpha, std::uint64_t method) {
+    if (!image) {
+        return dominantColourOfImage(image, alpha, method);
+    }
+    auto held = objc::associatedValue<ImageReductions>(image.get(), &reductionsKey);
+    const auto alphaBits = std::bit_cast<std::uint32_t>(alpha);
+    if (std::optional<DominantColour> found = held->find(alphaBits, method)) {
+        return *found;
+    }
+    // Reduced outside the lock: two threads at once both reduce, to the same colour.
+    const DominantColour colour = dominantColourOfImage(image, alpha, method);
+    if (!held->find(alphaBits, method)) {
+        std::lock_guard lock(held->mutex);
+        held->reductions.push_back({alphaBits, method, colour});
+    }
+    return colour;
 }
 
 } // namespace
@@ -126,7 +196,7 @@ Ref<UIColor> UIColorLumin::luminAccentColor() {
 }
 
 Ref<UIColor> UIColorLumin::dominantColorImpl(UIImage* image, float alpha, std::uint64_t method) {
-    const DominantColour dominant = dominantColourOfImage(image, alpha, method);
+    const DominantColour dominant = reducedOnce(image, alpha, method);
     if (dominant.isClear()) {
         return UIColor::clearColor();
     }

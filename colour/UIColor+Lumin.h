@@ -13,7 +13,8 @@ namespace lumin::colour {
 // UIColor (Lumin): the colour toolkit's class operations, added to the
 // platform's colour class as the category "Lumin" when the library that holds
 // the toolkit loads. Each face below sends its message to UIColor, so a hook on
-// one is seen by every caller. None keeps state; each answers a new colour.
+// one is seen by every caller. Each answers a new colour; an image's reduction
+// is kept with the image, so each alpha and method is read from it once.
 class UIColorLumin {
 public:
     // dominantColorFromImage:withAlpha:usingMethod: the image rendered at its

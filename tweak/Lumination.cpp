@@ -3,7 +3,7 @@
 #include "colour/UIColor+Lumin.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/NSString.h"
-#include "platform/objc/WeakRef.h"
+#include "platform/objc/AssociatedValue.h"
 #include "platform/uikit/UIColor.h"
 #include "platform/uikit/UIImage.h"
 #include "platform/uikit/UITraitCollection.h"
@@ -11,7 +11,9 @@
 #include "tweak/SettingsFile.h"
 
 #include <algorithm>
+#include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace lumin::tweak {
@@ -22,32 +24,27 @@ long interfaceStyle(const NSObject* view) {
 
 namespace {
 
-struct Observation {
-    WeakRef<NSObject> view;
-    SEL selector;
-    std::string name;
+// What Lumin has registered one view for, kept with the view so that it
+// registers nothing twice: found without a search through other views, and
+// gone with the view. Few pairs per view, so a list.
+struct Registrations {
+    std::mutex mutex;
+    std::vector<std::pair<SEL, std::string>> pairs;
 };
-
-// What Lumin has registered, so that it registers nothing twice. Views are
-// held weakly; those gone are dropped as the list is walked. Written and read
-// on the main thread only, in layout passes and property setters.
-std::vector<Observation>& observations() {
-    static std::vector<Observation> list;
-    return list;
-}
+constexpr char registrationsKey = 0;
 
 } // namespace
 
 void observeOnce(id view, SEL selector, Borrowed<NSString> name) {
-    auto& list = observations();
-    std::erase_if(list, [](const Observation& o) { return !o.view.lock(); });
-    bool registered = std::any_of(list.begin(), list.end(), [&](const Observation& o) {
-        return o.view.lock().get() == view && o.selector == selector && o.name == name->utf8();
-    });
-    if (registered) {
-        return;
+    auto registrations = objc::associatedValue<Registrations>(view, &registrationsKey);
+    std::pair<SEL, std::string> pair{selector, name->utf8()};
+    {
+        std::lock_guard lock(registrations->mutex);
+        if (std::ranges::find(registrations->pairs, pair) != registrations->pairs.end()) {
+            return;
+        }
+        registrations->pairs.push_back(std::move(pair));
     }
-    list.push_back({WeakRef<NSObject>(view), selector, name->utf8()});
     NSNotificationCenter::defaultCenter()->addObserver(view, selector, name, nullptr);
 }
 

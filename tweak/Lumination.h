@@ -36,7 +36,7 @@ long interfaceStyle(const NSObject* view);
 // Registers the view with the default centre to be sent the selector at
 // every notification of that name, once however often it asks, so that
 // registrations do not pile up. Other registrations of the view, such as
-// SpringBoard's own, are left alone. Main thread only.
+// SpringBoard's own, are left alone. Safe from any thread.
 void observeOnce(id view, SEL selector, Borrowed<NSString> name);
 
 // Asks the view to lay out again at every layout request, once.

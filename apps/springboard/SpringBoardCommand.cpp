@@ -147,7 +147,13 @@ int runSpringBoard(const SpringBoardOptions& options) {
         });
     }
 
-    const StageOutputs outputs{.render = options.render, .report = options.report};
+    const StageOutputs outputs{
+        .render = options.render,
+        .report = options.report,
+        .pictureCompression =
+            options.live ? uikit::PngCompression::fast : uikit::PngCompression::compact,
+        .renderer = nullptr,
+    };
     int status = injection.problems.empty() ? 0 : 1;
     if (options.live) {
         LiveSession session(stage, host, outputs);

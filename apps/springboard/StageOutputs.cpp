@@ -1,7 +1,6 @@
 #include "apps/springboard/StageOutputs.h"
 
 #include "apps/springboard/OutputFile.h"
-#include "platform/uikit/render/ViewRenderer.h"
 
 namespace lumin::apps {
 
@@ -20,8 +19,11 @@ std::string StageOutputs::writeRender(const LockScreenStage& stage) const {
     if (!render) {
         return "no picture asked for: start with --render FILE";
     }
+    if (!renderer) {
+        renderer = std::make_shared<uikit::ViewRenderer>();
+    }
     graphics::Result<uikit::WrittenImage> written =
-        uikit::ViewRenderer().writePng(stage.lockScreen().coverSheet(), *render);
+        renderer->writePng(stage.lockScreen().coverSheet(), *render, pictureCompression);
     return written ? std::string() : written.error();
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "apps/springboard/LockScreenStage.h"
+#include "platform/uikit/render/ViewRenderer.h"
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +19,12 @@ namespace lumin::apps {
 struct StageOutputs {
     std::optional<std::filesystem::path> render;
     std::optional<std::filesystem::path> report;
+    // Live mode replaces the picture at every change: written quickly rather
+    // than small.
+    uikit::PngCompression pictureCompression = uikit::PngCompression::compact;
+    // One renderer for every picture, made at the first, so that what it
+    // keeps from one (the scaled wallpaper) serves the next. Main thread only.
+    mutable std::shared_ptr<uikit::ViewRenderer> renderer;
 
     // Writes every output that was asked for; answers the problems, each
     // naming the file.

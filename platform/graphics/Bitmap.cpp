@@ -1,10 +1,30 @@
 #include "platform/graphics/Bitmap.h"
 
 #include <cassert>
-#include <new>
+#include <cstdint>
+#include <cstdlib>
+#include <sys/mman.h>
 #include <utility>
 
 namespace graphics {
+namespace {
+
+constexpr std::uintptr_t hugePage = std::uintptr_t{2} << 20;
+
+// Asks for the whole 2 MiB pages inside a large bitmap to be backed by huge
+// pages: its first writing then faults once per 2 MiB instead of once per
+// 4 KiB, which for a decoded photo costs more than the decoding in a virtual
+// machine. Only advice: where it is not followed nothing changes.
+void adviseHugePages(std::uint8_t* bytes, std::size_t byteCount) {
+    const auto start = reinterpret_cast<std::uintptr_t>(bytes);
+    const std::uintptr_t first = (start + hugePage - 1) & ~(hugePage - 1);
+    const std::uintptr_t end = (start + byteCount) & ~(hugePage - 1);
+    if (end > first) {
+        ::madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+    }
+}
+
+} // namespace
 
 std::optional<Bitmap> Bitmap::create(int width, int height, ColourModel colourModel,
                                      bool hasAlpha) {
@@ -19,19 +39,22 @@ std::optional<Bitmap> Bitmap::create(int width, int height, ColourModel colourMo
         __builtin_mul_overflow(pixelCount, bytesPerPixel, &byteCount)) {
         return std::nullopt;
     }
-    std::unique_ptr<std::uint8_t[]> pixels;
+    Storage pixels;
     if (byteCount > 0) {
-        try {
-            pixels = std::make_unique<std::uint8_t[]>(byteCount);
-        } catch (const std::bad_alloc&) {
+        pixels.reset(static_cast<std::uint8_t*>(std::calloc(byteCount, 1)));
+        if (!pixels) {
             return std::nullopt;
         }
+        adviseHugePages(pixels.get(), byteCount);
     }
     return Bitmap(width, height, colourModel, hasAlpha, std::move(pixels));
 }
 
-Bitmap::Bitmap(int width, int height, ColourModel colourModel, bool hasAlpha,
-               std::unique_ptr<std::uint8_t[]> pixels)
+void Bitmap::FreeBytes::operator()(std::uint8_t* bytes) const {
+    std::free(bytes);
+}
+
+Bitmap::Bitmap(int width, int height, ColourModel colourModel, bool hasAlpha, Storage pixels)
     : width_(width), height_(height), colourModel_(colourModel), hasAlpha_(hasAlpha),
       pixels_(std::move(pixels)) {}
 

@@ -51,8 +51,14 @@ public:
     MutablePixelView mutableView();
 
 private:
-    Bitmap(int width, int height, ColourModel colourModel, bool hasAlpha,
-           std::unique_ptr<std::uint8_t[]> pixels);
+    struct FreeBytes {
+        void operator()(std::uint8_t* bytes) const;
+    };
+    // Zero-filled by calloc, which skips the writing for memory fresh from
+    // the system: a large bitmap is then written once, by whoever fills it.
+    using Storage = std::unique_ptr<std::uint8_t[], FreeBytes>;
+
+    Bitmap(int width, int height, ColourModel colourModel, bool hasAlpha, Storage pixels);
 
     std::size_t byteCount() const { return rowBytes() * static_cast<std::size_t>(height_); }
 
@@ -60,7 +66,7 @@ private:
     int height_ = 0;
     ColourModel colourModel_ = ColourModel::rgb;
     bool hasAlpha_ = true;
-    std::unique_ptr<std::uint8_t[]> pixels_;
+    Storage pixels_;
 };
 
 } // namespace graphics

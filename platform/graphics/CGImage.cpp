@@ -12,7 +12,8 @@
 LUMIN_IMPLEMENT_CLASS(CGImage)
 
 graphics::Result<Ref<CGImage>> CGImage::fromEncodedData(Ref<NSData> data,
-                                                        const graphics::DecodeOptions& limits) {
+                                                        const graphics::DecodeOptions& limits,
+                                                        graphics::PixelSize firstDraw) {
     if (!data) {
         return graphics::Failure{"no image data"};
     }
@@ -35,9 +36,9 @@ graphics::Result<Ref<CGImage>> CGImage::fromEncodedData(Ref<NSData> data,
     image->hasAlpha_ = info.value().hasAlpha;
     image->colorSpace_ = CGColorSpace::withModel(image->colourModel_);
 
-    // The smallest decode proves that the data decodes, and is what a draw
-    // into a single pixel needs anyway.
-    auto pixels = image->pixelsFor(graphics::PixelSize{1, 1});
+    // The smallest decode that serves the first draw proves that the data
+    // decodes; by default the one a draw into a single pixel needs anyway.
+    auto pixels = image->pixelsFor(firstDraw);
     if (!pixels) {
         return graphics::Failure{pixels.error()};
     }

@@ -32,11 +32,14 @@ class CGImage : public NSObject {
 public:
     // An image over encoded bytes. The header is read and its size checked
     // against `limits` before anything in proportion to it is allocated; the
-    // data is then decoded once at the smallest size, so that bytes that do not
-    // decode (corrupt or truncated) give no image rather than one that cannot
-    // be drawn. The failure says what is wrong with the data.
+    // data is then decoded once at the smallest size that serves `firstDraw`
+    // (one pixel unless said), so that bytes that do not decode (corrupt or
+    // truncated) give no image rather than one that cannot be drawn. A caller
+    // that will draw every pixel says so and the data is decoded only once.
+    // The failure says what is wrong with the data.
     static graphics::Result<Ref<CGImage>>
-    fromEncodedData(Ref<NSData> data, const graphics::DecodeOptions& limits = {});
+    fromEncodedData(Ref<NSData> data, const graphics::DecodeOptions& limits = {},
+                    graphics::PixelSize firstDraw = {1, 1});
     // An image of decoded pixels.
     static Ref<CGImage> fromBitmap(graphics::Bitmap bitmap);
 

@@ -1,5 +1,6 @@
 #include "platform/objc/NSObject.h"
 
+#include "platform/objc/AssociatedValue.h"
 #include "platform/objc/Message.h"
 #include "platform/objc/MessageSend.h"
 #include "platform/objc/WeakRef.h"
@@ -41,6 +42,9 @@ bool ObjectAccess::tryRetain(NSObject* object) noexcept {
 
 void ObjectAccess::destroy(NSObject* object) {
     detail::detachWeakReferences(object);
+    if (detail::Associations* associations = object->associations_.exchange(nullptr)) {
+        detail::destroyAssociations(associations);
+    }
     delete object;
 }
 

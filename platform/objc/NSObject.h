@@ -14,6 +14,7 @@ namespace objc {
 class ObjectAccess;
 namespace detail {
 struct WeakControl;
+struct Associations;
 }
 template <SelectorName Name, auto Implementation>
 struct Message;
@@ -62,6 +63,7 @@ private:
 
     mutable std::atomic<std::uint32_t> strong_{1};
     mutable std::atomic<objc::detail::WeakControl*> weak_{nullptr};
+    mutable std::atomic<objc::detail::Associations*> associations_{nullptr};
     Class isa_ = nullptr;
 
     void deallocImpl();

@@ -93,11 +93,14 @@ class ObjectAccess {
 public:
     static void setClass(NSObject* object, Class cls) { object->isa_ = cls; }
     static void makeImmortal(NSObject* object);
-    // Clears the object's weak references and destroys it: the end of the
-    // root class's dealloc.
+    // Clears the object's weak references, drops its associated values and
+    // destroys it: the end of the root class's dealloc.
     static void destroy(NSObject* object);
     static std::atomic<detail::WeakControl*>& weakSlot(const NSObject* object) {
         return object->weak_;
+    }
+    static std::atomic<detail::Associations*>& associationsSlot(const NSObject* object) {
+        return object->associations_;
     }
     // Adds an owner unless the object has none left.
     static bool tryRetain(NSObject* object) noexcept;

@@ -45,8 +45,10 @@ void UIImage::drawInRect(CGRect rect, CGBlendMode blendMode, double alpha) const
     DrawInRectBlendModeAlpha::send(this, rect, blendMode, alpha);
 }
 
-graphics::Result<Ref<UIImage>> UIImage::fromEncodedData(Ref<NSData> data, double scale) {
-    graphics::Result<Ref<::CGImage>> bitmap = ::CGImage::fromEncodedData(std::move(data));
+graphics::Result<Ref<UIImage>> UIImage::fromEncodedData(Ref<NSData> data, double scale,
+                                                        graphics::PixelSize firstDraw) {
+    graphics::Result<Ref<::CGImage>> bitmap =
+        ::CGImage::fromEncodedData(std::move(data), {}, firstDraw);
     if (!bitmap) {
         return graphics::Failure{bitmap.error()};
     }

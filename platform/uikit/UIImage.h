@@ -30,8 +30,10 @@ public:
     // Made directly, for hosts and tests (not platform messages). A scale that
     // is not a positive number counts as 1.
     //
-    // From encoded bytes, saying why when they give no image.
-    static graphics::Result<Ref<UIImage>> fromEncodedData(Ref<NSData> data, double scale);
+    // From encoded bytes, saying why when they give no image; decoded first
+    // for a draw of `firstDraw` pixels (see CGImage::fromEncodedData).
+    static graphics::Result<Ref<UIImage>> fromEncodedData(Ref<NSData> data, double scale,
+                                                          graphics::PixelSize firstDraw = {1, 1});
     // From decoded pixels.
     static Ref<UIImage> fromBitmap(graphics::Bitmap bitmap, double scale = 1.0);
     // An image of the given size in points with no bitmap, as one backed by

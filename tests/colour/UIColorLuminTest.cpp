@@ -11,6 +11,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace lumin::colour {
@@ -171,6 +172,71 @@ TEST(DominantColorFromImage, TheShortFormIsMethodOne) {
     for (const Ref<UIImage>& image : images) {
         EXPECT_EQ(rgbaOf(UIColorLumin::dominantColorFromImage(image, kAlpha)),
                   rgbaOf(UIColorLumin::dominantColorFromImage(image, kAlpha, 1)));
+    }
+}
+
+// Counts the reductions: each one reads the image's bitmap.
+int bitmapReads = 0;
+Ref<CGImage> (*originalCGImage)(id, SEL) = nullptr;
+Ref<CGImage> countedCGImage(id self, SEL selector) {
+    ++bitmapReads;
+    return originalCGImage(self, selector);
+}
+
+TEST(DominantColorFromImage, ReducesAnImageOnceForEachAlphaAndMethod) {
+    MSHookMessageEx(UIImage::staticClass(), sel_registerName("CGImage"), &countedCGImage,
+                    &originalCGImage);
+    const Ref<UIImage> image = greyRow({100, 200, 50, 90});
+    const Ref<UIImage> twin = greyRow({100, 200, 50, 90});
+    const Ref<UIColor> first = UIColorLumin::dominantColorFromImage(image, kAlpha, 2);
+    const int readsForOne = bitmapReads;
+    ASSERT_GT(readsForOne, 0);
+
+    struct Ask {
+        float alpha;
+        std::uint64_t method;
+        int readsAfter; // in reductions
+    };
+    const Ask asks[] = {{kAlpha, 2, 1}, {0.5f, 2, 2},   {kAlpha, 1, 3}, {kAlpha, 7, 4},
+                        {0.5f, 2, 4},   {kAlpha, 1, 4}, {kAlpha, 2, 4}};
+    for (const Ask& ask : asks) {
+        const Ref<UIColor> kept =
+            UIColorLumin::dominantColorFromImage(image, ask.alpha, ask.method);
+        EXPECT_EQ(bitmapReads, ask.readsAfter * readsForOne)
+            << "alpha " << ask.alpha << ", method " << ask.method;
+        const int reads = bitmapReads;
+        // The same colour as an image never reduced before gives, as a new object.
+        EXPECT_EQ(rgbaOf(kept), rgbaOf(UIColorLumin::dominantColorFromImage(
+                                    greyRow({100, 200, 50, 90}), ask.alpha, ask.method)));
+        bitmapReads = reads;
+    }
+    EXPECT_NE(UIColorLumin::dominantColorFromImage(image, kAlpha, 2), first);
+    // Another image with the same pixels is reduced on its own.
+    const int reads = bitmapReads;
+    UIColorLumin::dominantColorFromImage(twin, kAlpha, 2);
+    EXPECT_EQ(bitmapReads, reads + readsForOne);
+}
+
+// Platters on several threads may ask for one icon's colour at once: the
+// kept reductions are shared safely and every thread gets the same colour.
+TEST(DominantColorFromImage, ThreadsReducingOneImageAtOnceAgree) {
+    const Rgba expected =
+        rgbaOf(UIColorLumin::dominantColorFromImage(greyRow({100, 200, 50, 90}), kAlpha, 2));
+    for (int round = 0; round < 20; ++round) {
+        const Ref<UIImage> fresh = greyRow({100, 200, 50, 90});
+        std::vector<Rgba> seen(4);
+        std::vector<std::thread> threads;
+        for (Rgba& slot : seen) {
+            threads.emplace_back([&fresh, &slot] {
+                slot = rgbaOf(UIColorLumin::dominantColorFromImage(fresh, kAlpha, 2));
+            });
+        }
+        for (std::thread& thread : threads) {
+            thread.join();
+        }
+        for (const Rgba& colour : seen) {
+            EXPECT_EQ(colour, expected);
+        }
     }
 }
 

@@ -16,6 +16,7 @@
 #include "platform/uikit/UIScreen.h"
 #include "platform/uikit/UIView.h"
 #include "platform/uikit/UIViewContentMode.h"
+#include "platform/uikit/render/FastPngEncoder.h"
 #include "platform/uikit/render/TextLayout.h"
 #include "platform/uikit/render/UILabel.h"
 
@@ -38,6 +39,7 @@
 #include <unistd.h>
 #include <utility>
 #include <variant>
+#include <vector>
 
 namespace lumin::uikit {
 
@@ -134,10 +136,69 @@ void setSource(cairo_t* cairo, const Rgba& colour, double alpha) {
 }
 
 // Draws one tree into a cairo context whose user space is the root's points.
+} // namespace
+
+// Patches of resampled images kept for the next render. Only large patches
+// are kept: resampling a wallpaper costs tens of milliseconds, an icon little,
+// and a page of a thousand icons would hold far more memory than it saves.
+class ViewRenderer::ScaledImages {
+public:
+    // Where an image lands: its device rectangle and the patch drawn of it.
+    struct Placement {
+        double left, top, right, bottom;
+        int patchLeft, patchTop, patchRight, patchBottom;
+        friend bool operator==(const Placement&, const Placement&) = default;
+    };
+
+    static constexpr long smallestKeptPixels = 512 * 512;
+
+    // The kept patch of the image at the placement, or none; found patches are
+    // kept for the render after this one too.
+    cairo_surface_t* find(const CGImage* image, const Placement& placement) {
+        for (Entry& entry : entries_) {
+            if (entry.image.get() == image && entry.placement == placement) {
+                entry.used = true;
+                return entry.patch.get();
+            }
+        }
+        return nullptr;
+    }
+
+    // Keeps a patch just drawn when it is large enough to be worth it.
+    void keep(Ref<CGImage> image, const Placement& placement, Surface& patch) {
+        const long pixels = static_cast<long>(placement.patchRight - placement.patchLeft) *
+                            (placement.patchBottom - placement.patchTop);
+        if (pixels >= smallestKeptPixels) {
+            // Shared: the painter still draws it, the entry keeps it.
+            cairo_surface_reference(patch.get());
+            entries_.push_back({std::move(image), placement, Surface(patch.get()), true});
+        }
+    }
+
+    // At the end of a render: what it did not draw is dropped.
+    void dropUnused() {
+        std::erase_if(entries_, [](const Entry& entry) { return !entry.used; });
+        for (Entry& entry : entries_) {
+            entry.used = false;
+        }
+    }
+
+private:
+    struct Entry {
+        Ref<CGImage> image; // held, so no other image takes its address
+        Placement placement;
+        Surface patch;
+        bool used;
+    };
+    std::vector<Entry> entries_;
+};
+
+namespace {
+
 class TreePainter {
 public:
-    TreePainter(cairo_t* cairo, int width, int height)
-        : cairo_(cairo), width_(width), height_(height) {}
+    TreePainter(cairo_t* cairo, int width, int height, ViewRenderer::ScaledImages& scaled)
+        : cairo_(cairo), width_(width), height_(height), scaled_(scaled) {}
 
     void paint(UIView& view, CGPoint origin, double inheritedAlpha) {
         if (view.isHidden()) {
@@ -189,6 +250,7 @@ private:
     cairo_t* cairo_;
     int width_;
     int height_;
+    ViewRenderer::ScaledImages& scaled_;
 
     void fill(const Shape& shape, const Rgba& colour, double alpha) {
         setSource(cairo_, colour, alpha);
@@ -271,6 +333,13 @@ private:
             return;
         }
 
+        const ViewRenderer::ScaledImages::Placement placement{
+            left, top, right, bottom, patchLeft, patchTop, patchRight, patchBottom};
+        if (cairo_surface_t* kept = scaled_.find(bitmap.get(), placement)) {
+            paintPatch(kept, patchLeft, patchTop, alpha);
+            return;
+        }
+
         const auto wanted = [](double length) {
             return static_cast<int>(std::clamp(std::ceil(length), 1.0, double{INT_MAX}));
         };
@@ -279,8 +348,8 @@ private:
         if (!pixels) {
             return; // data that stopped decoding shows nothing
         }
-        const Surface patch(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, patchRight - patchLeft,
-                                                       patchBottom - patchTop));
+        Surface patch(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, patchRight - patchLeft,
+                                                 patchBottom - patchTop));
         if (cairo_surface_status(patch.get()) != CAIRO_STATUS_SUCCESS) {
             return;
         }
@@ -294,16 +363,21 @@ private:
             graphics::RectD{left - patchLeft, top - patchTop, right - left, bottom - top},
             graphics::BlendMode::copy);
         cairo_surface_mark_dirty(patch.get());
+        scaled_.keep(bitmap, placement, patch);
+        paintPatch(patch.get(), patchLeft, patchTop, alpha);
+    }
 
+    void paintPatch(cairo_surface_t* patch, int left, int top, double alpha) {
         cairo_save(cairo_);
         cairo_identity_matrix(cairo_);
-        cairo_set_source_surface(cairo_, patch.get(), patchLeft, patchTop);
+        cairo_set_source_surface(cairo_, patch, left, top);
         cairo_paint_with_alpha(cairo_, alpha);
         cairo_restore(cairo_);
     }
 };
 
-graphics::Result<Surface> drawTree(UIView* root, CGFloat scale) {
+graphics::Result<Surface> drawTree(UIView* root, CGFloat scale,
+                                   ViewRenderer::ScaledImages& scaled) {
     const CGSize size = root ? root->bounds().size : CGSizeZero;
     const long width = pixelLength(size.width, scale);
     const long height = pixelLength(size.height, scale);
@@ -324,10 +398,11 @@ graphics::Result<Surface> drawTree(UIView* root, CGFloat scale) {
     if (root && width > 0 && height > 0) {
         const Context cairo(cairo_create(surface.get()));
         cairo_scale(cairo.get(), scale, scale);
-        TreePainter painter(cairo.get(), static_cast<int>(width), static_cast<int>(height));
+        TreePainter painter(cairo.get(), static_cast<int>(width), static_cast<int>(height), scaled);
         // The root's bounds fill the image, wherever its frame puts it.
         painter.paint(*root, CGPointZero, 1.0);
     }
+    scaled.dropUnused();
     cairo_surface_flush(surface.get());
     return surface;
 }
@@ -351,13 +426,18 @@ graphics::Failure cannotWrite(const std::filesystem::path& file, const std::stri
 
 ViewRenderer::ViewRenderer() : ViewRenderer(UIScreen::mainScreen()->scale()) {}
 
-ViewRenderer::ViewRenderer(CGFloat scale) : scale_(scale) {
+ViewRenderer::ViewRenderer(CGFloat scale)
+    : scale_(scale), scaledImages_(std::make_unique<ScaledImages>()) {
     assert(std::isfinite(scale) && scale > 0 && "a scale is a positive number of pixels a point");
 }
 
+ViewRenderer::~ViewRenderer() = default;
+ViewRenderer::ViewRenderer(ViewRenderer&&) noexcept = default;
+ViewRenderer& ViewRenderer::operator=(ViewRenderer&&) noexcept = default;
+
 graphics::Result<graphics::Bitmap> ViewRenderer::render(Borrowed<UIView> root) const {
     requireMainThread("rendering a view tree");
-    graphics::Result<Surface> drawn = drawTree(root.get(), scale_);
+    graphics::Result<Surface> drawn = drawTree(root.get(), scale_, *scaledImages_);
     if (!drawn) {
         return graphics::Failure{drawn.error()};
     }
@@ -385,9 +465,10 @@ graphics::Result<graphics::Bitmap> ViewRenderer::render(Borrowed<UIView> root) c
 }
 
 graphics::Result<WrittenImage> ViewRenderer::writePng(Borrowed<UIView> root,
-                                                      const std::filesystem::path& file) const {
+                                                      const std::filesystem::path& file,
+                                                      PngCompression compression) const {
     requireMainThread("rendering a view tree");
-    graphics::Result<Surface> drawn = drawTree(root.get(), scale_);
+    graphics::Result<Surface> drawn = drawTree(root.get(), scale_, *scaledImages_);
     if (!drawn) {
         return cannotWrite(file, drawn.error());
     }
@@ -401,9 +482,16 @@ graphics::Result<WrittenImage> ViewRenderer::writePng(Borrowed<UIView> root,
     }
 
     std::string png;
-    if (const cairo_status_t status =
-            cairo_surface_write_to_png_stream(surface, &appendToString, &png);
-        status != CAIRO_STATUS_SUCCESS) {
+    if (compression == PngCompression::fast) {
+        const graphics::PixelView pixels(
+            width, height, static_cast<std::size_t>(cairo_image_surface_get_stride(surface)),
+            cairo_image_surface_get_data(surface), graphics::PixelOrder::bgraPremultiplied);
+        if (auto problem = encodeFastPng(pixels, png)) {
+            return cannotWrite(file, "encoding the PNG failed: " + *problem);
+        }
+    } else if (const cairo_status_t status =
+                   cairo_surface_write_to_png_stream(surface, &appendToString, &png);
+               status != CAIRO_STATUS_SUCCESS) {
         return cannotWrite(file, std::string("encoding the PNG failed: ") +
                                      cairo_status_to_string(status));
     }

@@ -6,6 +6,7 @@
 #include "platform/objc/NSObject.h"
 
 #include <filesystem>
+#include <memory>
 
 class UIView;
 
@@ -17,6 +18,11 @@ struct WrittenImage {
     int width = 0;
     int height = 0;
 };
+
+// How a PNG file is compressed: as small as cairo's writer makes it (adaptive
+// filters), or quickly (no filter, the fastest deflate; a larger file written
+// several times faster), for a picture replaced at every change.
+enum class PngCompression { compact, fast };
 
 // Draws a tree of views into pixels, from what the views hold and nothing
 // else, with cairo (shapes, images) and pango (text).
@@ -38,6 +44,10 @@ struct WrittenImage {
 // ancestors'. Images are resampled by area averaging (graphics::drawScaled),
 // so an image of one colour keeps it exactly at any size.
 //
+// A renderer keeps the large images it resampled (the wallpaper) while the
+// next render draws them at the same place, so that drawing a page again
+// after a change does not scale them again; the pixels are the same.
+//
 // Main thread only, as views are.
 class ViewRenderer {
 public:
@@ -45,6 +55,9 @@ public:
     ViewRenderer();
     // Pixels a point: a positive, finite number.
     explicit ViewRenderer(CGFloat scale);
+    ~ViewRenderer();
+    ViewRenderer(ViewRenderer&&) noexcept;
+    ViewRenderer& operator=(ViewRenderer&&) noexcept;
 
     CGFloat scale() const { return scale_; }
 
@@ -57,11 +70,16 @@ public:
     // beside it under a temporary name, then renamed over it. Fails, naming
     // the file and the problem, when it cannot be written (the file's old
     // content, if any, is then untouched) or the root has no pixels.
-    graphics::Result<WrittenImage> writePng(Borrowed<UIView> root,
-                                            const std::filesystem::path& file) const;
+    graphics::Result<WrittenImage>
+    writePng(Borrowed<UIView> root, const std::filesystem::path& file,
+             PngCompression compression = PngCompression::compact) const;
+
+    // The resampled images kept from the last render.
+    class ScaledImages;
 
 private:
     CGFloat scale_;
+    std::unique_ptr<ScaledImages> scaledImages_;
 };
 
 } // namespace lumin::uikit

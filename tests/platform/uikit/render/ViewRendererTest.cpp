@@ -8,6 +8,9 @@
 #include "platform/uikit/UIScreen.h"
 #include "tests/platform/graphics/TestImages.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -368,6 +371,78 @@ TEST(RenderedImageView, WithoutAnImageOrPixelsDrawsOnlyItsBackground) {
     }
 }
 
+// A wallpaper-sized gradient: every pixel differs, so a patch drawn at the
+// wrong place or scale shows.
+Ref<UIImage> gradient(int side) {
+    std::vector<std::uint8_t> rgba;
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            rgba.insert(rgba.end(), {static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y),
+                                     static_cast<std::uint8_t>(x ^ y), 255});
+        }
+    }
+    return UIImage::fromBitmap(graphics::testing::bitmapOf(side, side, rgba));
+}
+
+bool samePixels(const graphics::Bitmap& a, const graphics::Bitmap& b) {
+    return a.width() == b.width() && a.height() == b.height() &&
+           std::equal(a.bytes().begin(), a.bytes().end(), b.bytes().begin());
+}
+
+// A renderer keeps a large resampled image between renders; what it draws
+// must stay what a fresh renderer draws, whatever changed in between.
+TEST(RenderedImageView, DrawnAgainByOneRendererAsAFreshRendererDrawsIt) {
+    const auto root = viewWith(CGRectMake(0, 0, 300, 300), rgba(0, 0, 0));
+    const auto wallpaper = UIImageView::imageViewWithImage(gradient(256));
+    wallpaper->setFrame(CGRectMake(0, 0, 300, 300));
+    root->addSubview(wallpaper);
+    const auto platter = viewWith(CGRectMake(10, 10, 50, 20), rgba(1, 0, 0, 0.5));
+    root->addSubview(platter);
+
+    const ViewRenderer kept(2);
+    const std::vector<std::pair<std::string, std::function<void()>>> changes = {
+        {"nothing",
+         [] {
+         }},
+        {"a platter's colour",
+         [&] {
+             platter->setBackgroundColor(rgba(0, 0, 1, 0.5));
+         }},
+        {"the wallpaper moved",
+         [&] {
+             wallpaper->setFrame(CGRectMake(5, 3, 300, 300));
+         }},
+        {"the wallpaper resized",
+         [&] {
+             wallpaper->setFrame(CGRectMake(0, 0, 280, 300));
+         }},
+        {"the wallpaper faded",
+         [&] {
+             wallpaper->setAlpha(0.5);
+         }},
+        {"another image",
+         [&] {
+             wallpaper->setImage(gradient(300));
+         }},
+        {"the wallpaper hidden",
+         [&] {
+             wallpaper->setHidden(true);
+         }},
+        {"shown again",
+         [&] {
+             wallpaper->setHidden(false);
+         }},
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        change();
+        const auto again = kept.render(root);
+        const auto fresh = ViewRenderer(2).render(root);
+        ASSERT_TRUE(again.ok() && fresh.ok());
+        EXPECT_TRUE(samePixels(again.value(), fresh.value()));
+    }
+}
+
 // ---- PNG files --------------------------------------------------------------------------------
 
 class PngFiles : public render_test::TemporaryFolder {
@@ -384,20 +459,48 @@ protected:
 TEST_F(PngFiles, HoldTheRenderedPixels) {
     const auto root = viewWith(CGRectMake(0, 0, 3, 2), rgba(0, 0, 1, 0.2));
     root->addSubview(viewWith(CGRectMake(1, 0, 2, 2), rgba(1, 0, 0)));
-    const std::filesystem::path file = folder() / "tree.png";
-    const auto written = ViewRenderer(2).writePng(root, file);
-    ASSERT_TRUE(written.ok()) << written.error();
-    EXPECT_EQ(written.value().file, file);
-    EXPECT_EQ(written.value().width, 6);
-    EXPECT_EQ(written.value().height, 4);
+    for (const auto compression :
+         {lumin::uikit::PngCompression::compact, lumin::uikit::PngCompression::fast}) {
+        SCOPED_TRACE(compression == lumin::uikit::PngCompression::fast ? "fast" : "compact");
+        const std::filesystem::path file = folder() / "tree.png";
+        const auto written = ViewRenderer(2).writePng(root, file, compression);
+        ASSERT_TRUE(written.ok()) << written.error();
+        EXPECT_EQ(written.value().file, file);
+        EXPECT_EQ(written.value().width, 6);
+        EXPECT_EQ(written.value().height, 4);
 
-    const auto decoded = graphics::loadImageFile(file);
-    ASSERT_TRUE(decoded.ok()) << decoded.error();
-    const graphics::Bitmap& pixels = decoded.value();
-    ASSERT_EQ(pixels.width(), 6);
-    EXPECT_EQ(pixelAt(pixels, 0, 0), (Pixel{0, 0, 51, 51}));
-    EXPECT_EQ(pixelAt(pixels, 5, 3), red);
-    EXPECT_EQ(entries(), std::vector<std::string>{"tree.png"}); // nothing else left behind
+        const auto decoded = graphics::loadImageFile(file);
+        ASSERT_TRUE(decoded.ok()) << decoded.error();
+        const graphics::Bitmap& pixels = decoded.value();
+        ASSERT_EQ(pixels.width(), 6);
+        EXPECT_EQ(pixelAt(pixels, 0, 0), (Pixel{0, 0, 51, 51}));
+        EXPECT_EQ(pixelAt(pixels, 5, 3), red);
+        EXPECT_EQ(entries(), std::vector<std::string>{"tree.png"}); // nothing else left behind
+    }
+}
+
+// Written quickly, a picture decodes to the same pixels as written small:
+// translucent and opaque trees (RGBA and RGB files), images and text edges.
+TEST_F(PngFiles, WrittenFastDecodeAsWrittenCompact) {
+    const auto translucent = viewWith(CGRectMake(0, 0, 40, 30), rgba(0.2, 0.7, 0.1, 0.37));
+    const auto picture = UIImageView::imageViewWithImage(gradient(64));
+    picture->setFrame(CGRectMake(3, 2, 30, 25));
+    picture->setAlpha(0.6);
+    translucent->addSubview(picture);
+    const auto opaque = viewWith(CGRectMake(0, 0, 40, 30), rgba(1, 1, 1));
+    const auto image = UIImageView::imageViewWithImage(gradient(64));
+    image->setFrame(CGRectMake(1.5, 2.25, 33, 21));
+    opaque->addSubview(image);
+    for (const auto& root : {translucent, opaque}) {
+        const std::filesystem::path compact = folder() / "compact.png";
+        const std::filesystem::path fast = folder() / "fast.png";
+        ASSERT_TRUE(ViewRenderer(2).writePng(root, compact));
+        ASSERT_TRUE(ViewRenderer(2).writePng(root, fast, lumin::uikit::PngCompression::fast));
+        const auto small = graphics::loadImageFile(compact);
+        const auto quick = graphics::loadImageFile(fast);
+        ASSERT_TRUE(small.ok() && quick.ok());
+        EXPECT_TRUE(samePixels(small.value(), quick.value()));
+    }
 }
 
 TEST_F(PngFiles, ReplaceAnEarlierFile) {
