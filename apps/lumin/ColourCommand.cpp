@@ -1,5 +1,6 @@
 #include "apps/lumin/ColourCommand.h"
 
+#include "apps/common/StandardInput.h"
 #include "colour/UIColor+Lumin.h"
 #include "platform/foundation/NSData.h"
 #include "platform/graphics/DecodeOptions.h"
@@ -8,12 +9,15 @@
 #include "platform/uikit/UIImage.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
+#include <unistd.h>
 
 namespace lumin::apps {
 namespace {
@@ -106,9 +110,21 @@ bool samplingBitmapFits(const UIImage& image) {
            static_cast<double>(graphics::DecodeOptions::defaultMaxPixels);
 }
 
-// The colour of one file, or false when it was reported as unusable.
+// The bytes of standard input, up to the bound of an image file.
+graphics::Result<std::vector<std::uint8_t>> readImageFromStandardInput() {
+    auto read = readStandardInput(graphics::maxImageFileBytes);
+    if (const auto* problem = std::get_if<StandardInputProblem>(&read)) {
+        return graphics::Failure{"standard input: " + problem->message};
+    }
+    const std::string& bytes = std::get<std::string>(read);
+    return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+}
+
+// The colour of one file ("-": standard input), or false when it was
+// reported as unusable.
 bool colourOfFile(const std::string& file, const ColourOptions& options, std::string& output) {
-    graphics::Result<std::vector<std::uint8_t>> bytes = graphics::readImageFileBytes(file);
+    graphics::Result<std::vector<std::uint8_t>> bytes =
+        file == "-" ? readImageFromStandardInput() : graphics::readImageFileBytes(file);
     if (!bytes) {
         reportProblem(bytes.error());
         return false;
@@ -156,6 +172,7 @@ int runColour(const ColourOptions& options) {
 void addColourCommand(CLI::App& app, ColourOptions& options, int& exitCode) {
     CLI::App* command =
         app.add_subcommand("colour", "Print the colour Lumin takes from each image file");
+    command->alias("color");
     CLI::Option* method =
         command
             ->add_option("--method", options.method,
@@ -190,7 +207,8 @@ void addColourCommand(CLI::App& app, ColourOptions& options, int& exitCode) {
             },
             "POSITIVE"));
     command->add_flag("--json", options.json, "One JSON object per line");
-    command->add_option("FILE", options.files, "PNG or JPEG image files")->required();
+    command->add_option("FILE", options.files, "PNG or JPEG image files (- for standard input)")
+        ->required();
     command->callback([&] { exitCode = runColour(options); });
 }
 

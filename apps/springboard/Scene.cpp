@@ -1,5 +1,7 @@
 #include "apps/springboard/Scene.h"
 
+#include "apps/common/StandardInput.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -245,6 +247,17 @@ SceneRead readSceneFile(const fs::path& file) {
         return read;
     }
     return parseScene(text, file);
+}
+
+SceneRead readSceneStandardInput() {
+    const fs::path name = "standard input"; // no folder: image paths start in the current one
+    auto read = readStandardInput(maxSceneBytes);
+    if (const auto* problem = std::get_if<StandardInputProblem>(&read)) {
+        SceneRead failed;
+        failed.problem = name.string() + ": " + problem->message + " (a scene is at most 16 MiB)";
+        return failed;
+    }
+    return parseScene(std::get<std::string>(read), name);
 }
 
 } // namespace lumin::apps

@@ -5,9 +5,13 @@
 #include "tests/apps/ToolProcess.h"
 #include "tests/tweak/DeviceRootFixture.h"
 
+#include <csignal>
+#include <cstdint>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -184,3 +188,161 @@ TEST_F(LiveMode, TheEndOfStandardInputIsNoQuit) {
 }
 
 } // namespace
+
+namespace {
+
+// What a burst of commands must leave on the lock screen: the newest
+// notification on top, the last style, and the media item tinted while a
+// track with artwork plays.
+struct ExpectedScreen {
+    std::vector<std::string> titles; // top to bottom
+    std::string style;
+    bool tintedMedia = true;
+};
+
+// Splits standard output into the reports written there, each ending with
+// a closing brace alone on its line.
+std::vector<json> reportsIn(const std::string& out) {
+    std::vector<json> reports;
+    std::size_t start = 0;
+    for (std::size_t end; (end = out.find("\n}\n", start)) != std::string::npos; start = end + 3) {
+        reports.push_back(json::parse(out.substr(start, end + 2 - start), nullptr, false));
+    }
+    return reports;
+}
+
+std::vector<std::string> titlesOf(const json& report) {
+    std::vector<std::string> titles;
+    for (const json& notification : report["notifications"]) {
+        titles.push_back(notification["title"]);
+    }
+    return titles;
+}
+
+// A PNG's width and height, from its header.
+std::pair<std::uint32_t, std::uint32_t> pngSize(const std::string& bytes) {
+    auto at = [&](std::size_t offset) {
+        std::uint32_t value = 0;
+        for (std::size_t i = 0; i < 4; ++i) {
+            value = (value << 8) | static_cast<unsigned char>(bytes.at(offset + i));
+        }
+        return value;
+    };
+    return {at(16), at(20)};
+}
+
+} // namespace
+
+// The studio pipes commands with no pause between them: each takes effect,
+// its work on other threads included, before the next line is read, so each
+// `report` shows every command before it, in order, and `quit` loses nothing.
+// Several stand-ins in turn, as the race this guards against came and went.
+TEST_F(LiveMode, CommandsPipedWithNoPauseAllTakeEffectInOrder) {
+    device.writeSettings(
+        DeviceRootFixture::settingsXml("<key>colorizeCoverSheetItem</key><true/>"));
+    const fs::path artwork = exampleScene.parent_path() / "icons/messages.png";
+    const json scene = json::parse(readFile(exampleScene));
+    std::vector<std::string> sceneTitles;
+    for (const json& notification : scene["notifications"]) {
+        sceneTitles.push_back(notification["title"]);
+    }
+
+    std::vector<std::string> script;
+    std::vector<ExpectedScreen> expected;
+    ExpectedScreen screen{sceneTitles, "dark", true};
+    json added = json::array(); // the notifications shown, newest first, for the picture's scene
+    auto shown = [&](const std::string& app, const std::string& title) {
+        screen.titles.insert(screen.titles.begin(), title);
+        added.insert(
+            added.begin(),
+            json{{"app", app}, {"icon", "icons/settings.png"}, {"title", title}, {"message", "m"}});
+    };
+    for (int group = 0; group < 8; ++group) {
+        const std::string n = std::to_string(group);
+        screen.style = group % 2 ? "dark" : "light";
+        script.push_back("style " + screen.style);
+        script.push_back("notify com.apple.mobilemail 'Mail " + n + "' m");
+        shown("com.apple.mobilemail", "Mail " + n);
+        script.push_back("bulletin fake 'Fake " + n + "' m");
+        shown("com.apple.MobileSMS", "Fake " + n);
+        screen.tintedMedia = group % 3 != 2;
+        script.push_back(screen.tintedMedia ? "track '" + artwork.string() + "'" : "track none");
+        script.push_back("bulletin diva 'Diva " + n + "' m");
+        shown("com.apple.Preferences", "Diva " + n);
+        script.push_back("report");
+        expected.push_back(screen);
+    }
+    script.push_back("quit");
+
+    // The page of the same notifications, drawn from a scene: the picture
+    // written at quit must be as tall, as the page grows with each one.
+    json full = scene;
+    for (const json& notification : scene["notifications"]) {
+        added.push_back(notification);
+    }
+    full["notifications"] = added;
+    const fs::path sceneFile = outputs.write("scene/scene.json", full.dump());
+    for (const char* beside : {"icons", "art", "wallpaper.png"}) {
+        fs::create_symlink(fs::absolute(exampleScene.parent_path() / beside),
+                           sceneFile.parent_path() / beside);
+    }
+    const fs::path reference = outputs.path() / "reference.png";
+    const ToolRun drawn = runTool({"springboard", "--device-root", device.root().string(),
+                                   "--scene", sceneFile.string(), "--render", reference.string()});
+    ASSERT_EQ(drawn.status, 0) << drawn.err;
+
+    const fs::path picture = outputs.path() / "burst.png";
+    for (int run = 0; run < 5; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        fs::remove(picture);
+        RunningTool springBoard({"springboard", "--device-root", device.root().string(), "--scene",
+                                 exampleScene.string(), "--live", "--render", picture.string()});
+        springBoard.sendLines(script);
+        ASSERT_EQ(springBoard.waitForExit(startUpTime + changeTime), 0) << springBoard.err();
+
+        const std::vector<json> reports = reportsIn(springBoard.out());
+        ASSERT_EQ(reports.size(), expected.size()) << springBoard.out();
+        for (std::size_t i = 0; i < reports.size(); ++i) {
+            SCOPED_TRACE("report " + std::to_string(i));
+            ASSERT_FALSE(reports[i].is_discarded());
+            EXPECT_EQ(titlesOf(reports[i]), expected[i].titles);
+            EXPECT_EQ(reports[i]["style"], expected[i].style);
+            EXPECT_EQ(reports[i]["media"]["material"].is_object(), expected[i].tintedMedia);
+        }
+        ASSERT_TRUE(fs::exists(picture)) << "quit writes the picture";
+        EXPECT_EQ(pngSize(readFile(picture)), pngSize(readFile(reference)));
+    }
+}
+
+// However the stand-in is stopped, it takes its participant file out of the
+// device root's notify folder, so that posters do not write to a dead one.
+TEST_F(LiveMode, StoppingRemovesTheParticipantFile) {
+    const fs::path participants = device.root() / "var/run/notify";
+    auto entries = [&] {
+        std::vector<std::string> names;
+        std::error_code error;
+        for (fs::directory_iterator it(participants, error), end; !error && it != end;
+             it.increment(error)) {
+            names.push_back(it->path().filename().string());
+        }
+        return names;
+    };
+    struct Way {
+        const char* name;
+        int signal; // 0: the quit command
+    };
+    for (const Way way : {Way{"quit", 0}, Way{"SIGINT", SIGINT}, Way{"SIGTERM", SIGTERM}}) {
+        SCOPED_TRACE(way.name);
+        fs::remove(reportFile);
+        auto springBoard = start();
+        ASSERT_EQ(entries().size(), 1U) << "the running stand-in is listed";
+        if (way.signal) {
+            springBoard->signal(way.signal);
+        } else {
+            springBoard->sendLine("quit");
+        }
+        ASSERT_TRUE(springBoard->waitForExit(changeTime).has_value()) << springBoard->err();
+        EXPECT_THAT(entries(), ::testing::IsEmpty());
+        EXPECT_TRUE(report().is_object()) << "the report is whole";
+    }
+}
