@@ -10,6 +10,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -344,5 +345,26 @@ TEST_F(LiveMode, StoppingRemovesTheParticipantFile) {
         ASSERT_TRUE(springBoard->waitForExit(changeTime).has_value()) << springBoard->err();
         EXPECT_THAT(entries(), ::testing::IsEmpty());
         EXPECT_TRUE(report().is_object()) << "the report is whole";
+    }
+}
+
+// A stand-in killed while it rewrites its report leaves the old report or a
+// new one, whole, whenever the kill comes.
+TEST_F(LiveMode, AKilledStandInLeavesAWholeReport) {
+    std::vector<std::string> toggles;
+    for (int i = 0; i < 100; ++i) {
+        toggles.push_back(i % 2 ? "style dark" : "style light");
+        toggles.push_back("report");
+    }
+    for (const int pause : {0, 2, 10, 30}) {
+        SCOPED_TRACE("killed after " + std::to_string(pause) + " ms");
+        fs::remove(reportFile);
+        auto springBoard = start();
+        springBoard->sendLines(toggles);
+        // Only spreads the kills over the writing; nothing waits on it.
+        std::this_thread::sleep_for(std::chrono::milliseconds(pause));
+        springBoard->signal(SIGKILL);
+        ASSERT_TRUE(springBoard->waitForExit(changeTime).has_value());
+        EXPECT_TRUE(report().is_object()) << readFile(reportFile);
     }
 }
