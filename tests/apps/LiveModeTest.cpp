@@ -237,8 +237,11 @@ std::pair<std::uint32_t, std::uint32_t> pngSize(const std::string& bytes) {
 // The studio pipes commands with no pause between them: each takes effect,
 // its work on other threads included, before the next line is read, so each
 // `report` shows every command before it, in order, and `quit` loses nothing.
-// Several stand-ins in turn, as the race this guards against came and went.
-TEST_F(LiveMode, CommandsPipedWithNoPauseAllTakeEffectInOrder) {
+// Many stand-ins (each its own test, so that each has its own time bound
+// under the sanitizers), as the race this guards against came and went.
+class LiveModeBurst : public LiveMode, public ::testing::WithParamInterface<int> {};
+
+TEST_P(LiveModeBurst, CommandsPipedWithNoPauseAllTakeEffectInOrder) {
     device.writeSettings(
         DeviceRootFixture::settingsXml("<key>colorizeCoverSheetItem</key><true/>"));
     const fs::path artwork = exampleScene.parent_path() / "icons/messages.png";
@@ -293,7 +296,7 @@ TEST_F(LiveMode, CommandsPipedWithNoPauseAllTakeEffectInOrder) {
     ASSERT_EQ(drawn.status, 0) << drawn.err;
 
     const fs::path picture = outputs.path() / "burst.png";
-    for (int run = 0; run < 5; ++run) {
+    for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE("run " + std::to_string(run));
         fs::remove(picture);
         RunningTool springBoard({"springboard", "--device-root", device.root().string(), "--scene",
@@ -314,6 +317,8 @@ TEST_F(LiveMode, CommandsPipedWithNoPauseAllTakeEffectInOrder) {
         EXPECT_EQ(pngSize(readFile(picture)), pngSize(readFile(reference)));
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(ManyStandIns, LiveModeBurst, ::testing::Range(0, 5));
 
 // However the stand-in is stopped, it takes its participant file out of the
 // device root's notify folder, so that posters do not write to a dead one.
