@@ -373,3 +373,14 @@ TEST_F(LiveMode, AKilledStandInLeavesAWholeReport) {
         EXPECT_TRUE(report().is_object()) << readFile(reportFile);
     }
 }
+
+// A line over the bound is refused with its number; the lines around it run.
+TEST_F(LiveMode, ALineLongerThanTheBoundIsSkippedWithAMessage) {
+    auto springBoard = start();
+    springBoard->sendLines({"style light",
+                            "notify com.apple.mobilemail " + std::string(3 << 20, 'x') + " m",
+                            "report", "quit"});
+    EXPECT_EQ(springBoard->waitForExit(changeTime), 0);
+    EXPECT_THAT(springBoard->err(), HasSubstr("line 2: longer than 1048576 bytes; skipped"));
+    EXPECT_EQ(report()["style"], "light");
+}
