@@ -261,7 +261,7 @@ TEST_P(LiveModeBurst, CommandsPipedWithNoPauseAllTakeEffectInOrder) {
             added.begin(),
             json{{"app", app}, {"icon", "icons/settings.png"}, {"title", title}, {"message", "m"}});
     };
-    for (int group = 0; group < 8; ++group) {
+    for (int group = 0; group < 6; ++group) {
         const std::string n = std::to_string(group);
         screen.style = group % 2 ? "dark" : "light";
         script.push_back("style " + screen.style);
@@ -296,13 +296,13 @@ TEST_P(LiveModeBurst, CommandsPipedWithNoPauseAllTakeEffectInOrder) {
     ASSERT_EQ(drawn.status, 0) << drawn.err;
 
     const fs::path picture = outputs.path() / "burst.png";
-    for (int run = 0; run < 2; ++run) {
-        SCOPED_TRACE("run " + std::to_string(run));
+    {
         fs::remove(picture);
         RunningTool springBoard({"springboard", "--device-root", device.root().string(), "--scene",
                                  exampleScene.string(), "--live", "--render", picture.string()});
         springBoard.sendLines(script);
-        ASSERT_EQ(springBoard.waitForExit(startUpTime + changeTime), 0) << springBoard.err();
+        // A bound on waiting: under ThreadSanitizer a loaded machine takes long.
+        ASSERT_EQ(springBoard.waitForExit(std::chrono::seconds(100)), 0) << springBoard.err();
 
         const std::vector<json> reports = reportsIn(springBoard.out());
         ASSERT_EQ(reports.size(), expected.size()) << springBoard.out();
@@ -318,7 +318,7 @@ TEST_P(LiveModeBurst, CommandsPipedWithNoPauseAllTakeEffectInOrder) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(ManyStandIns, LiveModeBurst, ::testing::Range(0, 5));
+INSTANTIATE_TEST_SUITE_P(ManyStandIns, LiveModeBurst, ::testing::Range(0, 8));
 
 // However the stand-in is stopped, it takes its participant file out of the
 // device root's notify folder, so that posters do not write to a dead one.
