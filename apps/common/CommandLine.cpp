@@ -68,7 +68,8 @@ int runCommandLine(CLI::App& app, int argc, char** argv, const int& exitCode) {
         const CLI::App& command = *chosenCommand(app);
         // In the tools' own words: no capital after "lumin COMMAND: ".
         std::string message = error.what();
-        if (!message.empty()) {
+        // A capitalised word loses its capital; a name in capitals ("FILE") keeps it.
+        if (message.size() > 1 && std::islower(static_cast<unsigned char>(message[1]))) {
             message[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(message[0])));
         }
         return usageFailure(commandName(command), message, usageOf(command));

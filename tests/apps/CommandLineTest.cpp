@@ -34,6 +34,7 @@ TEST(CommandLine, EveryUsageErrorNamesTheWordAndShowsTheUsageInOneStyle) {
     const Case cases[] = {
         {{"colour", "--frobnicate", icon}, "colour", "--frobnicate"},
         {{"color", "--method", "two", icon}, "colour", "--method"},
+        {{"colour"}, "colour", "FILE is required"},
         {{"springboard", "--bad"}, "springboard", "--bad"},
         {{"springboard", "--render", "picture.jpg"}, "springboard", "picture.jpg"},
         {{"defaults", "frob", "a.domain"}, "defaults", "frob"},
