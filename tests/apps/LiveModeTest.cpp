@@ -278,28 +278,21 @@ TEST_P(LiveModeBurst, CommandsPipedWithNoPauseAllTakeEffectInOrder) {
     }
     script.push_back("quit");
 
-    // The page of the same notifications, drawn from a scene: the picture
-    // written at quit must be as tall, as the page grows with each one.
-    json full = scene;
-    for (const json& notification : scene["notifications"]) {
-        added.push_back(notification);
-    }
-    full["notifications"] = added;
-    const fs::path sceneFile = outputs.write("scene/scene.json", full.dump());
-    for (const char* beside : {"icons", "art", "wallpaper.png"}) {
-        fs::create_symlink(fs::absolute(exampleScene.parent_path() / beside),
-                           sceneFile.parent_path() / beside);
-    }
-    const fs::path reference = outputs.path() / "reference.png";
-    const ToolRun drawn = runTool({"springboard", "--device-root", device.root().string(),
-                                   "--scene", sceneFile.string(), "--render", reference.string()});
-    ASSERT_EQ(drawn.status, 0) << drawn.err;
-
+    // The first stand-in also draws: the picture written at quit must be as
+    // tall as the page of the same notifications drawn from a scene, as the
+    // page grows with each one. (Drawing is slow under the sanitizers; the
+    // others check the reports alone.)
+    const bool drawn = GetParam() == 0;
     const fs::path picture = outputs.path() / "burst.png";
-    {
-        fs::remove(picture);
-        RunningTool springBoard({"springboard", "--device-root", device.root().string(), "--scene",
-                                 exampleScene.string(), "--live", "--render", picture.string()});
+    std::vector<std::string> words{"springboard", "--device-root",       device.root().string(),
+                                   "--scene",     exampleScene.string(), "--live"};
+    if (drawn) {
+        words.insert(words.end(), {"--render", picture.string()});
+    }
+    // The others run the burst several times each, in fresh stand-ins.
+    for (int run = 0; run < (drawn ? 1 : 4); ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        RunningTool springBoard(words);
         springBoard.sendLines(script);
         // A bound on waiting: under ThreadSanitizer a loaded machine takes long.
         ASSERT_EQ(springBoard.waitForExit(std::chrono::seconds(100)), 0) << springBoard.err();
@@ -313,9 +306,27 @@ TEST_P(LiveModeBurst, CommandsPipedWithNoPauseAllTakeEffectInOrder) {
             EXPECT_EQ(reports[i]["style"], expected[i].style);
             EXPECT_EQ(reports[i]["media"]["material"].is_object(), expected[i].tintedMedia);
         }
-        ASSERT_TRUE(fs::exists(picture)) << "quit writes the picture";
-        EXPECT_EQ(pngSize(readFile(picture)), pngSize(readFile(reference)));
     }
+    if (!drawn) {
+        return;
+    }
+    json full = scene;
+    for (const json& notification : scene["notifications"]) {
+        added.push_back(notification);
+    }
+    full["notifications"] = added;
+    const fs::path sceneFile = outputs.write("scene/scene.json", full.dump());
+    for (const char* beside : {"icons", "art", "wallpaper.png"}) {
+        fs::create_symlink(fs::absolute(exampleScene.parent_path() / beside),
+                           sceneFile.parent_path() / beside);
+    }
+    const fs::path reference = outputs.path() / "reference.png";
+    const ToolRun referenceRun =
+        runTool({"springboard", "--device-root", device.root().string(), "--scene",
+                 sceneFile.string(), "--render", reference.string()});
+    ASSERT_EQ(referenceRun.status, 0) << referenceRun.err;
+    ASSERT_TRUE(fs::exists(picture)) << "quit writes the picture";
+    EXPECT_EQ(pngSize(readFile(picture)), pngSize(readFile(reference)));
 }
 
 INSTANTIATE_TEST_SUITE_P(ManyStandIns, LiveModeBurst, ::testing::Range(0, 8));
