@@ -232,9 +232,10 @@ void configureSpringBoardCommand(CLI::App& command, SpringBoardOptions& options,
     command.add_option("--run-for", options.runForSeconds,
                        "Keep the main loop running for this many seconds");
     command.add_flag("--live", options.live,
-                     "Keep running: rewrite the outputs after every change and take commands on "
-                     "standard input (track FILE|none, style light|dark, notify APP TITLE MESSAGE, "
-                     "bulletin fake|diva TITLE MESSAGE, render, report, quit)");
+                     "Keep running: take commands on standard input, each complete before the next "
+                     "(track FILE|none, style light|dark, notify APP TITLE MESSAGE, bulletin "
+                     "fake|diva TITLE MESSAGE, render, report, quit), and rewrite the outputs "
+                     "after changes");
     command.callback([&] {
         if (options.live && options.scene == "-") {
             exitCode = usageFailure("springboard",
