@@ -34,6 +34,7 @@ int runColourFromLibrary(const ColourOptions& options) {
 void addColourCommand(CLI::App& app, ColourOptions& options, int& exitCode) {
     CLI::App* command =
         app.add_subcommand("colour", "Print the colour Lumin takes from each image file");
+    command->alias("color");
     CLI::Option* method =
         command
             ->add_option("--method", options.method,
@@ -77,7 +78,8 @@ void addColourCommand(CLI::App& app, ColourOptions& options, int& exitCode) {
             },
             "POSITIVE"));
     command->add_flag("--json", options.json, "One JSON object per line");
-    command->add_option("FILE", options.files, "PNG or JPEG image files")->required();
+    command->add_option("FILE", options.files, "PNG or JPEG image files (- for standard input)")
+        ->required();
     command->callback([&] { exitCode = runColourFromLibrary(options); });
 }
 

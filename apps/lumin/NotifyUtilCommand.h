@@ -1,21 +1,27 @@
 #pragma once
 
-#include <CLI/CLI.hpp>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace lumin::apps {
 
-struct NotifyUtilOptions {
-    std::filesystem::path deviceRoot;
-    std::vector<std::string> postedNames; // in the order given
-};
-
-// `lumin notifyutil -p NAME`, named after the phone's own: posts Darwin
-// notifications to every process of the device root, as the settings pane
-// does after a change. Each name that cannot be posted is reported on
-// standard error, and the exit status is 1.
-void addNotifyUtilCommand(CLI::App& app, NotifyUtilOptions& options, int& exitCode);
+// `lumin notifyutil`, named after the phone's own: posts Darwin notifications
+// to every process of the device root (as the settings pane does after a
+// change) and waits for them.
+//
+//   lumin notifyutil [--device-root DIR] ACTION...
+//     -p NAME   post NAME
+//     -w NAME   wait for posts of NAME and print the name of each, until stopped
+//     -N NAME   (N a whole number, as -1) print the first N posts of NAME, then
+//               stop waiting for it
+//
+// Waits are set up before any post of the same command, so a command may
+// post what it waits for. The tool ends once every counted wait is done and
+// no -w is left, or when it is stopped (SIGINT, SIGTERM). A post that
+// reaches no other process says so on standard error.
+//
+// Takes the arguments after "notifyutil". Answers the exit status: 0 done,
+// 1 failed (the problem on standard error), 2 wrong usage.
+int runNotifyUtilCommand(const std::vector<std::string>& arguments);
 
 } // namespace lumin::apps

@@ -58,6 +58,14 @@ plist::Result<plist::Dictionary> PreferencesDomain::read() const {
 }
 
 plist::Result<void> PreferencesDomain::write(const std::string& key, plist::Value value) const {
+    return update([&](plist::Dictionary& settings) -> plist::Result<void> {
+        settings.insert_or_assign(key, std::move(value));
+        return {};
+    });
+}
+
+plist::Result<void> PreferencesDomain::update(
+    const std::function<plist::Result<void>(plist::Dictionary&)>& change) const {
     plist::Result<ExclusiveFileLock> lock = ExclusiveFileLock::acquire(lockFile());
     if (!lock) {
         return lock.error();
@@ -66,7 +74,9 @@ plist::Result<void> PreferencesDomain::write(const std::string& key, plist::Valu
     if (!settings) {
         return settings.error();
     }
-    settings.value().insert_or_assign(key, std::move(value));
+    if (plist::Result<void> changed = change(settings.value()); !changed) {
+        return changed;
+    }
     return plist::writeFileAtomically(file_, plist::Value(std::move(settings).value()));
 }
 

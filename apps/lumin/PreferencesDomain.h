@@ -4,6 +4,7 @@
 #include "platform/foundation/PropertyListValue.h"
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -38,6 +39,11 @@ public:
     // Sets `key` to `value`, keeping every other key; makes the file if it
     // is missing.
     plist::Result<void> write(const std::string& key, plist::Value value) const;
+    // Changes the dictionary as `change` says, under the lock (an empty one
+    // when there is no file yet); a change that fails leaves the file as it
+    // was.
+    plist::Result<void>
+    update(const std::function<plist::Result<void>(plist::Dictionary&)>& change) const;
     // Removes `key`; ErrorKind::FileMissing when the domain or the key is not
     // there (the file is then left as it was).
     plist::Result<void> removeKey(std::string_view key) const;

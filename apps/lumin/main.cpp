@@ -6,10 +6,12 @@
 #include "apps/lumin/NotifyUtilCommand.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <unistd.h>
@@ -19,43 +21,87 @@ namespace {
 
 // `lumin springboard ...` is the stand-in program beside this one, so that
 // the light commands never load what SpringBoard needs.
-int runSpringBoard(int argc, char** argv) {
+int runSpringBoard(const std::vector<std::string>& arguments) {
     std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");
     std::string name = (self.parent_path() / "lumin-springboard").string();
-    std::vector<char*> arguments{name.data()};
-    for (int i = 2; i < argc; ++i) {
-        arguments.push_back(argv[i]);
+    std::vector<std::string> words = arguments;
+    std::vector<char*> argv{name.data()};
+    for (std::string& word : words) {
+        argv.push_back(word.data());
     }
-    arguments.push_back(nullptr);
-    execv(name.c_str(), arguments.data());
-    std::cerr << "lumin springboard: cannot start " << name << ": " << std::strerror(errno) << "\n";
+    argv.push_back(nullptr);
+    execv(name.c_str(), argv.data());
+    std::cerr << "lumin springboard: cannot start the stand-in: " << std::strerror(errno) << "\n";
     return 1;
+}
+
+// The commands that read their own words, after the command's name. Their
+// words follow the phone's tools (-int, -1, ...), which the option parser
+// would take for bundles of short flags.
+int runOwnCommand(std::string_view command, const std::vector<std::string>& arguments) {
+    if (command == "springboard") {
+        return runSpringBoard(arguments);
+    }
+    if (command == "defaults") {
+        return lumin::apps::runDefaultsCommand(arguments);
+    }
+    return lumin::apps::runNotifyUtilCommand(arguments);
+}
+
+bool readsOwnWords(std::string_view command) {
+    return command == "springboard" || command == "defaults" || command == "notifyutil";
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 1 && std::string_view(argv[1]) == "springboard") {
-        return runSpringBoard(argc, argv);
+    const std::vector<std::string> words(argv + 1, argv + argc);
+    if (!words.empty() && readsOwnWords(words[0])) {
+        return runOwnCommand(words[0], std::vector<std::string>(words.begin() + 1, words.end()));
     }
-    // Its value flags (-int, -bool, ...) are single-dash words, as on the
-    // phone, which the option parser would take for bundles of short flags.
-    if (argc > 1 && std::string_view(argv[1]) == "defaults") {
-        return lumin::apps::runDefaultsCommand(std::vector<std::string>(argv + 2, argv + argc));
+    static constexpr std::string_view known[] = {"springboard", "defaults", "notifyutil",
+                                                 "colour",      "color",    "help"};
+    if (!words.empty() && !words[0].starts_with('-') &&
+        std::find(std::begin(known), std::end(known), words[0]) == std::end(known)) {
+        // Named here: the option parser would only say a command is missing.
+        return lumin::apps::usageFailure(
+            "", "unknown command \"" + words[0] + "\" (see lumin help)",
+            "usage: lumin COMMAND [ARGUMENTS]...; commands: springboard, defaults, notifyutil, "
+            "colour, help\n");
     }
-    CLI::App app("Lumin's tools: the SpringBoard stand-in and helpers around it");
+    // `lumin help COMMAND` is `lumin COMMAND --help`.
+    if (words.size() == 2 && words[0] == "help" && readsOwnWords(words[1])) {
+        return runOwnCommand(words[1], {"--help"});
+    }
+
+    CLI::App app("Lumin's tools: the SpringBoard stand-in and helpers around it", "lumin");
     app.require_subcommand(1);
-    // Listed for the usage text; its own program reads its options.
+    app.set_version_flag("--version", std::string(lumin::apps::toolsVersion),
+                         "Print the tools' version");
+    // Listed for the usage text; each reads its own words (see above).
     app.add_subcommand("springboard", "Run the SpringBoard stand-in with the libraries of a "
-                                      "device root (see lumin springboard --help)")
+                                      "device root (see lumin help springboard)")
         ->allow_extras();
-    app.add_subcommand("defaults", "Read and change the preferences of a device root "
-                                   "(see lumin defaults --help)")
+    app.add_subcommand("defaults", "Read and change the preferences of a device root, as the "
+                                   "phone's defaults (see lumin help defaults)")
+        ->allow_extras();
+    app.add_subcommand("notifyutil", "Post and wait for Darwin notifications of a device root, "
+                                     "as the phone's notifyutil (see lumin help notifyutil)")
         ->allow_extras();
     int exitCode = 0;
     lumin::apps::ColourOptions colour;
     lumin::apps::addColourCommand(app, colour, exitCode);
-    lumin::apps::NotifyUtilOptions notifyUtil;
-    lumin::apps::addNotifyUtilCommand(app, notifyUtil, exitCode);
+
+    std::string helpTopic;
+    CLI::App* help = app.add_subcommand("help", "Print the usage of lumin, or of one COMMAND");
+    help->add_option("COMMAND", helpTopic, "The command")
+        ->check(CLI::IsMember({"springboard", "defaults", "notifyutil", "colour", "color"}));
+    help->callback([&] {
+        if (helpTopic.empty()) {
+            std::cout << lumin::apps::usageOf(app);
+        } else {
+            std::cout << lumin::apps::usageOf(*app.get_subcommand("colour"));
+        }
+    });
     return lumin::apps::runCommandLine(app, argc, argv, exitCode);
 }

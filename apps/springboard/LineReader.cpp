@@ -5,13 +5,15 @@
 #include <cstdio>
 #include <cstring>
 #include <poll.h>
+#include <string_view>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
 namespace lumin::apps {
 
-LineReader::LineReader(int descriptor, std::function<void(std::string line)> onLine)
-    : descriptor_(descriptor), stopEvent_(::eventfd(0, EFD_CLOEXEC)), onLine_(std::move(onLine)) {
+LineReader::LineReader(int descriptor, LineHandler onLine, std::size_t maxLineBytes)
+    : descriptor_(descriptor), stopEvent_(::eventfd(0, EFD_CLOEXEC)), onLine_(std::move(onLine)),
+      maxLineBytes_(maxLineBytes) {
     if (stopEvent_ < 0) {
         // Without a way to wake the thread it could never be joined.
         std::fprintf(stderr, "cannot read standard input: eventfd: %s\n", std::strerror(errno));
@@ -30,9 +32,34 @@ LineReader::~LineReader() {
     ::close(stopEvent_);
 }
 
+void LineReader::take(const char* bytes, std::size_t size) {
+    std::string_view rest(bytes, size);
+    while (!rest.empty()) {
+        const std::size_t newline = rest.find('\n');
+        const std::string_view piece = rest.substr(0, newline);
+        if (!overlong_ && pending_.size() + piece.size() > maxLineBytes_) {
+            overlong_ = true;
+            std::string().swap(pending_); // give the memory back at once
+        }
+        if (!overlong_) {
+            pending_.append(piece);
+        }
+        if (newline == std::string_view::npos) {
+            return;
+        }
+        if (overlong_) {
+            onLine_(std::nullopt);
+        } else {
+            onLine_(std::move(pending_));
+        }
+        pending_.clear();
+        overlong_ = false;
+        rest.remove_prefix(newline + 1);
+    }
+}
+
 void LineReader::readLines() {
-    std::string pending;
-    char chunk[4096];
+    char chunk[65536];
     while (true) {
         pollfd watched[2] = {{descriptor_, POLLIN, 0}, {stopEvent_, POLLIN, 0}};
         if (::poll(watched, 2, -1) < 0) {
@@ -49,18 +76,15 @@ void LineReader::readLines() {
             continue;
         }
         if (got <= 0) {
-            if (!pending.empty()) {
-                onLine_(std::move(pending));
+            // The end of the input ends the last line.
+            if (overlong_) {
+                onLine_(std::nullopt);
+            } else if (!pending_.empty()) {
+                onLine_(std::move(pending_));
             }
-            return; // the end of the input
+            return;
         }
-        pending.append(chunk, static_cast<std::size_t>(got));
-        std::size_t start = 0;
-        for (std::size_t end; (end = pending.find('\n', start)) != std::string::npos;
-             start = end + 1) {
-            onLine_(pending.substr(start, end - start));
-        }
-        pending.erase(0, start);
+        take(chunk, static_cast<std::size_t>(got));
     }
 }
 

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <dlfcn.h>
+#include <string>
 #include <unistd.h>
 
 namespace lumin::apps {
@@ -38,9 +39,14 @@ void LiveSession::writeOutputs() const {
     }
 }
 
-void LiveSession::handleLine(const std::string& line) {
+void LiveSession::handleLine(const std::optional<std::string>& line) {
     ++lineNumber_;
-    LiveCommandParse parsed = parseLiveCommand(line);
+    if (!line) {
+        complain("longer than " + std::to_string(LineReader::defaultMaxLineBytes) +
+                 " bytes; skipped");
+        return;
+    }
+    LiveCommandParse parsed = parseLiveCommand(*line);
     if (!parsed.command) {
         complain(parsed.problem);
         return;
@@ -52,6 +58,7 @@ void LiveSession::execute(const TrackCommand& command) {
     if (!command.artworkFile) {
         stage_.setTrack(std::nullopt);
         noteChange();
+        finishThrough({});
         return;
     }
     graphics::Result<SceneImage> artwork = readSceneImage(*command.artworkFile);
@@ -70,11 +77,14 @@ void LiveSession::execute(const TrackCommand& command) {
     track->artwork = std::move(artwork.value().bytes);
     stage_.setTrack(std::move(track));
     noteChange();
+    // Lumin asks for the artwork's information on the main queue.
+    finishThrough({});
 }
 
 void LiveSession::execute(const StyleCommand& command) {
     stage_.setStyle(command.style);
     noteChange();
+    finishThrough({});
 }
 
 void LiveSession::execute(const NotifyCommand& command) {
@@ -93,6 +103,9 @@ void LiveSession::execute(const NotifyCommand& command) {
     dispatch_async(server->queue(), [server, bulletin] {
         server->publishBulletin(bulletin, notificationDestinations);
     });
+    // The server hands the bulletin to the sink, which queues it for the
+    // main thread.
+    finishThrough({server->queue()});
 }
 
 void LiveSession::execute(const BulletinCommand& command) {
@@ -107,6 +120,14 @@ void LiveSession::execute(const BulletinCommand& command) {
                    [publish, title = command.title, message = command.message] {
                        publish(title.c_str(), message.c_str());
                    });
+    // The caller hands the bulletin to the server's queue, whose sink queues
+    // it for the main thread.
+    Ref<BBServer> server = host_.bulletinServer();
+    if (server) {
+        finishThrough({bulletinCallerQueue_, server->queue()});
+    } else {
+        finishThrough({bulletinCallerQueue_});
+    }
 }
 
 void LiveSession::execute(const RenderCommand&) {
@@ -125,28 +146,65 @@ void LiveSession::execute(const QuitCommand&) {
     quit_ = true;
 }
 
-void LiveSession::run(dispatch::RunLoop& loop) {
+void LiveSession::finishThrough(std::initializer_list<dispatch_queue_t> queues) {
+    // A serial queue runs its work in order: once an empty block has run on
+    // it, everything handed to it before has run, and whatever that handed
+    // on to the next queue is there.
+    for (const dispatch_queue_t& queue : queues) {
+        dispatch_sync(queue, [] {});
+    }
+    stage_.settle();
+}
+
+std::optional<std::optional<std::string>> LiveSession::takeLine() {
+    std::lock_guard lock(inboxMutex_);
+    if (inbox_.empty()) {
+        return std::nullopt;
+    }
+    std::optional<std::string> line = std::move(inbox_.front());
+    inbox_.pop_front();
+    return line;
+}
+
+void LiveSession::run(dispatch::RunLoop& loop, const std::atomic<bool>& stopRequested) {
     stage_.settle();
     writeOutputs();
     changed_ = false;
 
-    LineReader input(STDIN_FILENO, [this, &loop](std::string line) {
-        loop.post([this, line = std::move(line)] { handleLine(line); });
+    LineReader input(STDIN_FILENO, [this, &loop](std::optional<std::string> line) {
+        {
+            std::lock_guard lock(inboxMutex_);
+            inbox_.push_back(std::move(line));
+        }
+        loop.post([] {}); // wakes the loop to take it
     });
-    while (!quit_) {
-        // Wakes for each turn; a day is only a bound on one wait.
-        loop.runUntil([this] { return changed_ || quit_; }, std::chrono::hours(24));
-        if (quit_) {
-            break;
+    auto stopping = [&] {
+        return quit_ || stopRequested.load();
+    };
+    auto lineWaiting = [this] {
+        std::lock_guard lock(inboxMutex_);
+        return !inbox_.empty();
+    };
+    while (!stopping()) {
+        // Lines are run here, between turns of the loop, never inside a task:
+        // a command's own waits for the loop then cannot start the next one.
+        // A day is only a bound on one wait.
+        loop.runUntil([&] { return changed_ || stopping() || lineWaiting(); },
+                      std::chrono::hours(24));
+        while (!stopping()) {
+            std::optional<std::optional<std::string>> line = takeLine();
+            if (!line) {
+                break;
+            }
+            handleLine(*line);
         }
-        if (!changed_) {
-            continue;
+        if (changed_) {
+            // What the change set off (layout passes, the now-playing answer,
+            // the tint's animation) runs before the outputs are written.
+            stage_.settle();
+            changed_ = false;
+            writeOutputs();
         }
-        // What the change set off (layout passes, the now-playing answer,
-        // the tint's animation) runs before the outputs are written.
-        stage_.settle();
-        changed_ = false;
-        writeOutputs();
     }
 }
 

@@ -1,5 +1,6 @@
 #include "apps/springboard/Scene.h"
 
+#include "apps/common/StandardInput.h"
 #include "platform/foundation/RegularFile.h"
 #include "platform/foundation/ResourceLimits.h"
 
@@ -244,6 +245,17 @@ SceneRead readSceneFile(const fs::path& file) {
     return parseScene(
         std::string_view(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size()),
         file);
+}
+
+SceneRead readSceneStandardInput() {
+    const fs::path name = "standard input"; // no folder: image paths start in the current one
+    auto read = readStandardInput(lumin::limits::sceneFileBytes);
+    if (const auto* problem = std::get_if<StandardInputProblem>(&read)) {
+        SceneRead failed;
+        failed.problem = name.string() + ": " + problem->message + " (a scene is at most 16 MiB)";
+        return failed;
+    }
+    return parseScene(std::get<std::string>(read), name);
 }
 
 } // namespace lumin::apps

@@ -64,6 +64,10 @@ struct SceneRead {
 // Reads the scene file.
 SceneRead readSceneFile(const std::filesystem::path& file);
 
+// Reads the scene on standard input, named "standard input" in messages;
+// its image paths start in the current folder.
+SceneRead readSceneStandardInput();
+
 // Reads a scene from its JSON text; `file` names it in messages, and its
 // folder is where image paths start.
 SceneRead parseScene(std::string_view json, const std::filesystem::path& file);

@@ -1,6 +1,8 @@
 #include "apps/springboard/SpringBoardCommand.h"
 
+#include "apps/common/CommandLine.h"
 #include "apps/common/DefaultDeviceRoot.h"
+#include "apps/common/StopSignals.h"
 #include "apps/springboard/LiveSession.h"
 #include "apps/springboard/LockScreenStage.h"
 #include "apps/springboard/Scene.h"
@@ -13,6 +15,9 @@
 #include "platform/objc/Message.h"
 #include "platform/springboard/BBBulletin.h"
 
+#include <algorithm>
+#include <atomic>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <dlfcn.h>
@@ -52,11 +57,11 @@ void printSettings(ModuleSettingsFunction read) {
         float alpha = 0;
         bool enabled = false;
         if (read(module, &style, &alpha, &enabled)) {
-            std::printf("%s: appearanceStyle=%d colorAlpha=%.9g enabled=%s\n", module, style,
-                        static_cast<double>(alpha), enabled ? "true" : "false");
+            // Standard error: standard output carries the report alone.
+            std::fprintf(stderr, "%s: appearanceStyle=%d colorAlpha=%.9g enabled=%s\n", module,
+                         style, static_cast<double>(alpha), enabled ? "true" : "false");
         }
     }
-    std::fflush(stdout);
 }
 
 void complain(const std::string& problem) {
@@ -68,7 +73,8 @@ std::optional<Scene> readScene(const SpringBoardOptions& options) {
     if (!options.scene) {
         return Scene{};
     }
-    SceneRead read = readSceneFile(*options.scene);
+    SceneRead read =
+        *options.scene == "-" ? readSceneStandardInput() : readSceneFile(*options.scene);
     for (const std::string& warning : read.warnings) {
         complain("warning: " + warning);
     }
@@ -78,7 +84,8 @@ std::optional<Scene> readScene(const SpringBoardOptions& options) {
     return std::move(read.scene);
 }
 
-int runSpringBoard(const SpringBoardOptions& options) {
+int runStandIn(const SpringBoardOptions& options, dispatch::RunLoop& loop,
+               const std::atomic<bool>& stopped) {
     std::error_code error;
     if (!std::filesystem::is_directory(options.deviceRoot, error)) {
         complain(options.deviceRoot.string() +
@@ -90,7 +97,6 @@ int runSpringBoard(const SpringBoardOptions& options) {
         return 1;
     }
     SpringBoardHost host(options.deviceRoot);
-    auto& loop = dispatch::RunLoop::main();
     graphics::Result<SceneImages> images = SceneImages::load(*scene);
     if (!images) {
         complain(images.error());
@@ -164,9 +170,9 @@ int runSpringBoard(const SpringBoardOptions& options) {
         onBulletinShown = [&] {
             session.noteChange();
         };
-        session.run(loop);
+        session.run(loop, stopped);
     } else {
-        if (options.runForSeconds) {
+        if (options.runForSeconds && !stopped) {
             loop.runFor(std::chrono::duration_cast<dispatch::RunLoop::Clock::duration>(
                 std::chrono::duration<double>(*options.runForSeconds)));
         }
@@ -182,23 +188,47 @@ int runSpringBoard(const SpringBoardOptions& options) {
     return status;
 }
 
+int runSpringBoard(const SpringBoardOptions& options) {
+    auto& loop = dispatch::RunLoop::main();
+    // Made before any thread starts, so that every thread leaves the stop
+    // signals to it. A live session stops after its command under way and
+    // writes its outputs; otherwise the loop's run ends.
+    std::atomic<bool> stopped{false};
+    StopSignals signals([&] {
+        stopped = true;
+        loop.stop();
+        loop.post([] {}); // wakes the loop to look
+    });
+    return signals.endAsStopped(runStandIn(options, loop, stopped));
+}
+
 } // namespace
 
 void configureSpringBoardCommand(CLI::App& command, SpringBoardOptions& options, int& exitCode) {
     options.deviceRoot = defaultDeviceRoot();
-    command.add_option("--device-root", options.deviceRoot, "The folder that plays the phone")
-        ->capture_default_str();
-    command.add_option("--scene", options.scene,
-                       "A lock-screen scene (JSON) to show; image paths are relative to it");
+    command.add_option("--device-root", options.deviceRoot, deviceRootHelp);
+    command.add_option(
+        "--scene", options.scene,
+        "A lock-screen scene (JSON) to show, - for standard input; image paths are relative to "
+        "its folder (to the current folder for standard input)");
     command
         .add_option("--render", options.render,
                     "Draw the lock screen into this PNG file: the phone's width and scale, as "
                     "tall as the screen or the page")
         ->check(CLI::Validator(
             [](const std::string& file) -> std::string {
-                return file == "-" ? "a picture goes into a file, not standard output" : "";
+                if (file == "-") {
+                    return "a picture goes into a file, not standard output";
+                }
+                std::string extension = std::filesystem::path(file).extension().string();
+                std::transform(extension.begin(), extension.end(), extension.begin(),
+                               [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+                return extension == ".png"
+                           ? ""
+                           : file + ": a picture is written as PNG only; give a name ending "
+                                    "in .png";
             },
-            "FILE"));
+            "FILE.png"));
     command.add_option("--report", options.report,
                        "Write the colours the views hold as JSON to this file (- for standard "
                        "output)");
@@ -207,10 +237,20 @@ void configureSpringBoardCommand(CLI::App& command, SpringBoardOptions& options,
     command.add_option("--run-for", options.runForSeconds,
                        "Keep the main loop running for this many seconds");
     command.add_flag("--live", options.live,
-                     "Keep running: rewrite the outputs after every change and take commands on "
-                     "standard input (track FILE|none, style light|dark, notify APP TITLE MESSAGE, "
-                     "bulletin fake|diva TITLE MESSAGE, render, report, quit)");
-    command.callback([&] { exitCode = runSpringBoard(options); });
+                     "Keep running: take commands on standard input, each complete before the next "
+                     "(track FILE|none, style light|dark, notify APP TITLE MESSAGE, bulletin "
+                     "fake|diva TITLE MESSAGE, render, report, quit), and rewrite the outputs "
+                     "after changes");
+    command.callback([&] {
+        if (options.live && options.scene == "-") {
+            exitCode = usageFailure("springboard",
+                                    "--scene - and --live both read standard input: give the "
+                                    "scene as a file",
+                                    usageOf(command));
+            return;
+        }
+        exitCode = runSpringBoard(options);
+    });
 }
 
 } // namespace lumin::apps

@@ -7,10 +7,12 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
 #include <poll.h>
+#include <set>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -33,6 +35,47 @@ constexpr std::string_view kParticipantFolder = "var/run/notify";
 // processes); this numbers them so that their socket names differ. Shared by
 // every thread that constructs a centre, hence atomic.
 std::atomic<std::uint32_t> nextCentreNumber{0};
+
+// The participant files this process has listed and not yet removed, so that
+// they go when the process ends without destroying its centres (the process's
+// own centre is never destroyed) or is told to stop by a signal. Made once and
+// never destroyed, so that it is there for the exit handler.
+class OwnParticipantFiles {
+public:
+    static OwnParticipantFiles& shared() {
+        static auto* const files = [] {
+            auto* made = new OwnParticipantFiles;
+            std::atexit([] { shared().removeAll(); });
+            return made;
+        }();
+        return *files;
+    }
+
+    void add(const fs::path& file) {
+        std::lock_guard lock(mutex_);
+        files_.insert(file);
+    }
+
+    void remove(const fs::path& file) {
+        std::lock_guard lock(mutex_);
+        files_.erase(file);
+        std::error_code ignored; // already gone is fine
+        fs::remove(file, ignored);
+    }
+
+    void removeAll() {
+        std::lock_guard lock(mutex_);
+        for (const fs::path& file : files_) {
+            std::error_code ignored;
+            fs::remove(file, ignored);
+        }
+        files_.clear();
+    }
+
+private:
+    std::mutex mutex_;
+    std::set<fs::path> files_; // guarded by mutex_
+};
 
 std::string errorText(int error) {
     return std::system_category().message(error);
@@ -256,9 +299,11 @@ public:
         // Listed only once the socket is bound: a poster that finds the entry
         // and is refused would take it for a dead participant's.
         const fs::path entryPath = folder / entry;
+        OwnParticipantFiles::shared().add(entryPath);
         const UniqueFd entryFile(
             ::open(entryPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
         if (!entryFile) {
+            OwnParticipantFiles::shared().remove(entryPath);
             return {nullptr, "cannot create the participant file " + entryPath.string() + ": " +
                                  errorText(errno)};
         }
@@ -281,8 +326,7 @@ public:
                          errorText(errno).c_str());
         }
         receiver_.join();
-        std::error_code ignored; // already gone is fine
-        fs::remove(folder_ / ownEntry_, ignored);
+        OwnParticipantFiles::shared().remove(folder_ / ownEntry_);
     }
 
     Transport(const Transport&) = delete;
@@ -513,6 +557,10 @@ DarwinNotifyCenter::ObserverRegistration DarwinNotifyCenter::addObserver(std::st
 
 fs::path DarwinNotifyCenter::participantFolder(const fs::path& deviceRoot) {
     return deviceRoot / kParticipantFolder;
+}
+
+void DarwinNotifyCenter::removeParticipantFilesOfThisProcess() {
+    OwnParticipantFiles::shared().removeAll();
 }
 
 bool DarwinNotifyCenter::isValidName(std::string_view name) {

@@ -45,7 +45,8 @@ namespace lumin::foundation {
 /// any thread. Observers run on the delivery loop, which must outlive the
 /// centre. Destroying the centre stops and joins its receive thread and
 /// removes its participant file; deliveries still queued on the loop then do
-/// nothing.
+/// nothing. A centre still alive when the process exits has its file removed
+/// then.
 ///
 /// Failures. If the device root cannot hold the participant folder or the
 /// socket cannot be set up, the centre still delivers within this process
@@ -121,6 +122,12 @@ public:
     /// The folder under `deviceRoot` that lists the participants.
     [[nodiscard]] static std::filesystem::path
     participantFolder(const std::filesystem::path& deviceRoot);
+
+    /// Removes the participant files of every centre of this process, as
+    /// when it is about to end (a stop signal); its centres then reach only
+    /// this process. Also done when the process exits normally, so that a
+    /// centre that is never destroyed leaves no file behind.
+    static void removeParticipantFilesOfThisProcess();
 
     /// Whether `name` may be posted and observed.
     [[nodiscard]] static bool isValidName(std::string_view name);

@@ -134,6 +134,24 @@ void RunningTool::sendLine(const std::string& line) {
     ASSERT_EQ(::write(input_, text.data(), text.size()), static_cast<ssize_t>(text.size()));
 }
 
+void RunningTool::sendLines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) {
+        text += line + "\n";
+    }
+    for (std::size_t sent = 0; sent < text.size();) {
+        const ssize_t wrote = ::write(input_, text.data() + sent, text.size() - sent);
+        ASSERT_GT(wrote, 0) << "cannot write to the tool's input";
+        sent += static_cast<std::size_t>(wrote);
+    }
+}
+
+void RunningTool::signal(int number) const {
+    if (pid_ > 0) {
+        ::kill(pid_, number);
+    }
+}
+
 void RunningTool::closeInput() {
     if (input_ >= 0) {
         ::close(input_);

@@ -52,8 +52,13 @@ public:
     RunningTool& operator=(const RunningTool&) = delete;
 
     void sendLine(const std::string& line);
+    // Sends many lines in one go, with no pause between them.
+    void sendLines(const std::vector<std::string>& lines);
     void closeInput();
-    // The exit status once the tool exits within the time; none if it did not.
+    // Sends the tool a signal (SIGINT, SIGTERM, ...).
+    void signal(int number) const;
+    // The exit status once the tool exits within the time (-1 when a signal
+    // ended it); none if it did not.
     std::optional<int> waitForExit(std::chrono::milliseconds timeout);
     std::string out() const;
     std::string err() const;

@@ -23,7 +23,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A child process whose standard output is read line by line.
+// A child process whose standard error, where the stand-in prints its
+// settings and messages, is read line by line.
 class ChildProcess {
 public:
     explicit ChildProcess(std::vector<std::string> arguments) {
@@ -34,7 +35,7 @@ public:
         }
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDERR_FILENO);
         posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
         std::vector<char*> argv;
         for (std::string& argument : arguments) {

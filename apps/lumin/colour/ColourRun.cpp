@@ -1,5 +1,6 @@
 #include "apps/lumin/colour/ColourRun.h"
 
+#include "apps/common/StandardInput.h"
 #include "colour/UIColor+Lumin.h"
 #include "platform/foundation/NSData.h"
 #include "platform/graphics/DecodeOptions.h"
@@ -107,9 +108,21 @@ bool samplingBitmapFits(const UIImage& image) {
            static_cast<double>(graphics::DecodeOptions::defaultMaxPixels);
 }
 
-// The colour of one file, or false when it was reported as unusable.
+// The bytes of standard input, up to the bound of an image file.
+graphics::Result<std::vector<std::uint8_t>> readImageFromStandardInput() {
+    auto read = readStandardInput(graphics::maxImageFileBytes);
+    if (const auto* problem = std::get_if<StandardInputProblem>(&read)) {
+        return graphics::Failure{"standard input: " + problem->message};
+    }
+    const std::string& bytes = std::get<std::string>(read);
+    return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+}
+
+// The colour of one file ("-": standard input), or false when it was
+// reported as unusable.
 bool colourOfFile(const std::string& file, const ColourOptions& options, std::string& output) {
-    graphics::Result<std::vector<std::uint8_t>> bytes = graphics::readImageFileBytes(file);
+    graphics::Result<std::vector<std::uint8_t>> bytes =
+        file == "-" ? readImageFromStandardInput() : graphics::readImageFileBytes(file);
     if (!bytes) {
         reportProblem(bytes.error());
         return false;

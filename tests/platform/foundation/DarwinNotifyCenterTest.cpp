@@ -513,6 +513,19 @@ private:
 
 using DarwinNotifyAcrossProcesses = DarwinNotifyTest;
 
+// What a process about to end (a stop signal, its exit) does for centres it
+// never destroys: their files go, and destroying a centre afterwards is fine.
+TEST_F(DarwinNotifyAcrossProcesses, EndingTheProcessRemovesTheFilesOfCentresStillAlive) {
+    const fs::path folder = DarwinNotifyCenter::participantFolder(root.path());
+    auto first = std::make_unique<DarwinNotifyCenter>(root.path(), loop);
+    DarwinNotifyCenter second(root.path(), loop);
+    ASSERT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2);
+    DarwinNotifyCenter::removeParticipantFilesOfThisProcess();
+    EXPECT_TRUE(fs::is_empty(folder));
+    first.reset();
+    EXPECT_TRUE(fs::is_empty(folder));
+}
+
 TEST_F(DarwinNotifyAcrossProcesses, PostInAChildProcessReachesTheParentsObserver) {
     Pipe go;
     Pipe posted;
