@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/foundation/ResourceLimits.h"
+
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -27,7 +29,7 @@ public:
 
     // A live-mode command is a few words; a mebibyte leaves room for any
     // title a person would type and stops a runaway producer early.
-    static constexpr std::size_t defaultMaxLineBytes = std::size_t{1} << 20;
+    static constexpr std::size_t defaultMaxLineBytes = limits::commandLineBytes;
 
     LineReader(int descriptor, LineHandler onLine, std::size_t maxLineBytes = defaultMaxLineBytes);
     ~LineReader();

@@ -58,4 +58,11 @@ inline constexpr int renderSide = 32767;
 // longer text is cut here (the label keeps its whole text).
 inline constexpr std::size_t labelLayoutCharacters = 16 * 1024;
 
+// ---- commands -----------------------------------------------------------------
+
+// One line of the live mode's commands: a command is a few words and paths,
+// and a line is held whole until its end arrives. A longer line is skipped,
+// named by its number.
+inline constexpr std::size_t commandLineBytes = std::size_t{1} << 20;
+
 } // namespace lumin::limits
