@@ -4,6 +4,7 @@
 #include "platform/objc/Message.h"
 #include "platform/uikit/UIColor.h"
 #include "platform/uikit/UIFont.h"
+#include "platform/uikit/render/ContentPainter.h"
 #include "platform/uikit/render/TextLayout.h"
 
 #include <cassert>
@@ -133,3 +134,35 @@ CGSize UILabel::sizeThatFitsImpl(CGSize size) const {
     const CGSize text = TextLayout::forMeasuring(style, width).size();
     return CGSize{std::ceil(text.width), std::ceil(text.height)};
 }
+
+// ---- drawing -------------------------------------------------------------------
+
+namespace {
+
+// The label's text in its font, colour, alignment and lines, centred
+// vertically and cut to the lines that fit.
+void paintLabel(const UIView& view, const lumin::uikit::PaintCanvas& canvas) {
+    const auto* label = dynamic_cast<const UILabel*>(&view);
+    const CGSize size = canvas.size;
+    if (!label || !(size.width > 0 && size.height > 0)) {
+        return;
+    }
+    const lumin::uikit::TextStyle style = textStyleOf(*label);
+    const auto colour = lumin::uikit::rgbaOf(label->currentTextColor());
+    if (style.text.empty() || !colour) {
+        return;
+    }
+    lumin::uikit::TextLayout layout =
+        lumin::uikit::TextLayout::forDrawing(canvas.cairo, style, size.width);
+    CGSize text = layout.size();
+    if (text.height > size.height) {
+        layout.limitHeight(size.height);
+        text = layout.size();
+    }
+    lumin::uikit::setSource(canvas.cairo, *colour, canvas.alpha);
+    layout.draw(canvas.cairo, CGPoint{0, (size.height - text.height) / 2});
+}
+
+} // namespace
+
+LUMIN_REGISTER_PAINTER(UILabel, &paintLabel)

@@ -1,24 +1,18 @@
 #include "platform/uikit/render/ViewRenderer.h"
 
-#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/NSArray.h"
-#include "platform/foundation/NSData.h"
 #include "platform/foundation/ResourceLimits.h"
 #include "platform/graphics/CGImage.h"
-#include "platform/graphics/PixelView.h"
-#include "platform/graphics/Resampler.h"
 #include "platform/objc/MessageSend.h"
 #include "platform/uikit/CALayer.h"
 #include "platform/uikit/MainThread.h"
 #include "platform/uikit/UIColor.h"
 #include "platform/uikit/UIImage.h"
-#include "platform/uikit/UIImageView.h"
 #include "platform/uikit/UIScreen.h"
 #include "platform/uikit/UIView.h"
-#include "platform/uikit/UIViewContentMode.h"
-#include "platform/uikit/render/FastPngEncoder.h"
-#include "platform/uikit/render/TextLayout.h"
-#include "platform/uikit/render/UILabel.h"
+#include "platform/uikit/render/CairoHandles.h"
+#include "platform/uikit/render/ContentPainter.h"
+#include "platform/uikit/render/ScaledImageCache.h"
 
 #include <algorithm>
 #include <bit>
@@ -51,23 +45,7 @@ static_assert(std::endian::native == std::endian::little,
 // The largest side of a cairo image surface.
 constexpr int maxSide = lumin::limits::renderSide;
 
-struct SurfaceRelease {
-    void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
-};
-struct ContextRelease {
-    void operator()(cairo_t* cairo) const { cairo_destroy(cairo); }
-};
-using Surface = std::unique_ptr<cairo_surface_t, SurfaceRelease>;
-using Context = std::unique_ptr<cairo_t, ContextRelease>;
-
 using Rgba = ColorComponents::Rgba;
-
-std::optional<Rgba> rgbaOf(const Ref<UIColor>& color) {
-    if (!color) {
-        return std::nullopt;
-    }
-    return color->components().rgba(); // none for a pattern-like colour
-}
 
 // A number as a person writes it: 375, 2.5, 1e+06.
 std::string numberText(double value) {
@@ -130,74 +108,14 @@ double clampUnit(double value) {
     return std::clamp(value, 0.0, 1.0);
 }
 
-void setSource(cairo_t* cairo, const Rgba& colour, double alpha) {
-    cairo_set_source_rgba(cairo, clampUnit(colour.red), clampUnit(colour.green),
-                          clampUnit(colour.blue), clampUnit(colour.alpha) * alpha);
-}
-
 // Draws one tree into a cairo context whose user space is the root's points.
 } // namespace
-
-// Patches of resampled images kept for the next render. Only large patches
-// are kept: resampling a wallpaper costs tens of milliseconds, an icon little,
-// and a page of a thousand icons would hold far more memory than it saves.
-class ViewRenderer::ScaledImages {
-public:
-    // Where an image lands: its device rectangle and the patch drawn of it.
-    struct Placement {
-        double left, top, right, bottom;
-        int patchLeft, patchTop, patchRight, patchBottom;
-        friend bool operator==(const Placement&, const Placement&) = default;
-    };
-
-    static constexpr long smallestKeptPixels = 512 * 512;
-
-    // The kept patch of the image at the placement, or none; found patches are
-    // kept for the render after this one too.
-    cairo_surface_t* find(const CGImage* image, const Placement& placement) {
-        for (Entry& entry : entries_) {
-            if (entry.image.get() == image && entry.placement == placement) {
-                entry.used = true;
-                return entry.patch.get();
-            }
-        }
-        return nullptr;
-    }
-
-    // Keeps a patch just drawn when it is large enough to be worth it.
-    void keep(Ref<CGImage> image, const Placement& placement, Surface& patch) {
-        const long pixels = static_cast<long>(placement.patchRight - placement.patchLeft) *
-                            (placement.patchBottom - placement.patchTop);
-        if (pixels >= smallestKeptPixels) {
-            // Shared: the painter still draws it, the entry keeps it.
-            cairo_surface_reference(patch.get());
-            entries_.push_back({std::move(image), placement, Surface(patch.get()), true});
-        }
-    }
-
-    // At the end of a render: what it did not draw is dropped.
-    void dropUnused() {
-        std::erase_if(entries_, [](const Entry& entry) { return !entry.used; });
-        for (Entry& entry : entries_) {
-            entry.used = false;
-        }
-    }
-
-private:
-    struct Entry {
-        Ref<CGImage> image; // held, so no other image takes its address
-        Placement placement;
-        Surface patch;
-        bool used;
-    };
-    std::vector<Entry> entries_;
-};
 
 namespace {
 
 class TreePainter {
 public:
-    TreePainter(cairo_t* cairo, int width, int height, ViewRenderer::ScaledImages& scaled)
+    TreePainter(cairo_t* cairo, int width, int height, ScaledImageCache& scaled)
         : cairo_(cairo), width_(width), height_(height), scaled_(scaled) {}
 
     void paint(UIView& view, CGPoint origin, double inheritedAlpha) {
@@ -228,10 +146,8 @@ public:
                 addShape(cairo_, shape);
                 cairo_clip(cairo_);
             }
-            if (auto label = objc::cast<UILabel>(&view)) {
-                drawText(*label, size, alpha);
-            } else if (auto imageView = objc::cast<UIImageView>(&view)) {
-                drawImage(*imageView, size, alpha);
+            if (ContentPainter paintContent = contentPainterFor(view.isa())) {
+                paintContent(view, PaintCanvas{cairo_, width_, height_, size, alpha, scaled_});
             }
             const Ref<NSArray> subviews = view.subviews();
             for (const Ref<NSObject>& object : subviews->objects()) {
@@ -250,7 +166,7 @@ private:
     cairo_t* cairo_;
     int width_;
     int height_;
-    ViewRenderer::ScaledImages& scaled_;
+    ScaledImageCache& scaled_;
 
     void fill(const Shape& shape, const Rgba& colour, double alpha) {
         setSource(cairo_, colour, alpha);
@@ -273,111 +189,9 @@ private:
         cairo_fill(cairo_);
         cairo_set_fill_rule(cairo_, CAIRO_FILL_RULE_WINDING);
     }
-
-    void drawText(const UILabel& label, CGSize size, double alpha) {
-        if (!(size.width > 0 && size.height > 0)) {
-            return;
-        }
-        const TextStyle style = textStyleOf(label);
-        const auto colour = rgbaOf(label.currentTextColor());
-        if (style.text.empty() || !colour) {
-            return;
-        }
-        TextLayout layout = TextLayout::forDrawing(cairo_, style, size.width);
-        CGSize text = layout.size();
-        if (text.height > size.height) {
-            layout.limitHeight(size.height);
-            text = layout.size();
-        }
-        setSource(cairo_, *colour, alpha);
-        layout.draw(cairo_, CGPoint{0, (size.height - text.height) / 2});
-    }
-
-    // The image is resampled into the device pixels it covers, within the
-    // clip, and that patch is composited pixel for pixel under the clip.
-    // The view tree only translates and scales, so corners map to corners.
-    void drawImage(const UIImageView& view, CGSize size, double alpha) {
-        const Ref<UIImage> image = view.image();
-        const Ref<CGImage> bitmap = image->CGImage();
-        if (!bitmap) {
-            return;
-        }
-        const CGRect placed =
-            placeContent(view.contentMode(), CGRect{CGPointZero, size}, image->size());
-        if (!(placed.size.width > 0 && placed.size.height > 0)) {
-            return;
-        }
-        double left = placed.origin.x;
-        double top = placed.origin.y;
-        double right = left + placed.size.width;
-        double bottom = top + placed.size.height;
-        cairo_user_to_device(cairo_, &left, &top);
-        cairo_user_to_device(cairo_, &right, &bottom);
-        double clipLeft = 0;
-        double clipTop = 0;
-        double clipRight = 0;
-        double clipBottom = 0;
-        cairo_clip_extents(cairo_, &clipLeft, &clipTop, &clipRight, &clipBottom);
-        cairo_user_to_device(cairo_, &clipLeft, &clipTop);
-        cairo_user_to_device(cairo_, &clipRight, &clipBottom);
-
-        const int patchLeft =
-            static_cast<int>(std::max({0.0, std::floor(left), std::floor(clipLeft)}));
-        const int patchTop =
-            static_cast<int>(std::max({0.0, std::floor(top), std::floor(clipTop)}));
-        const int patchRight = static_cast<int>(
-            std::min({static_cast<double>(width_), std::ceil(right), std::ceil(clipRight)}));
-        const int patchBottom = static_cast<int>(
-            std::min({static_cast<double>(height_), std::ceil(bottom), std::ceil(clipBottom)}));
-        if (patchLeft >= patchRight || patchTop >= patchBottom) {
-            return;
-        }
-
-        const ViewRenderer::ScaledImages::Placement placement{
-            left, top, right, bottom, patchLeft, patchTop, patchRight, patchBottom};
-        if (cairo_surface_t* kept = scaled_.find(bitmap.get(), placement)) {
-            paintPatch(kept, patchLeft, patchTop, alpha);
-            return;
-        }
-
-        const auto wanted = [](double length) {
-            return static_cast<int>(std::clamp(std::ceil(length), 1.0, double{INT_MAX}));
-        };
-        const auto pixels =
-            bitmap->pixelsFor(graphics::PixelSize{wanted(right - left), wanted(bottom - top)});
-        if (!pixels) {
-            return; // data that stopped decoding shows nothing
-        }
-        Surface patch(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, patchRight - patchLeft,
-                                                 patchBottom - patchTop));
-        if (cairo_surface_status(patch.get()) != CAIRO_STATUS_SUCCESS) {
-            return;
-        }
-        cairo_surface_flush(patch.get());
-        const graphics::MutablePixelView target(
-            cairo_image_surface_get_width(patch.get()), cairo_image_surface_get_height(patch.get()),
-            static_cast<std::size_t>(cairo_image_surface_get_stride(patch.get())),
-            cairo_image_surface_get_data(patch.get()), graphics::PixelOrder::bgraPremultiplied);
-        graphics::drawScaled(
-            *pixels.value(), target,
-            graphics::RectD{left - patchLeft, top - patchTop, right - left, bottom - top},
-            graphics::BlendMode::copy);
-        cairo_surface_mark_dirty(patch.get());
-        scaled_.keep(bitmap, placement, patch);
-        paintPatch(patch.get(), patchLeft, patchTop, alpha);
-    }
-
-    void paintPatch(cairo_surface_t* patch, int left, int top, double alpha) {
-        cairo_save(cairo_);
-        cairo_identity_matrix(cairo_);
-        cairo_set_source_surface(cairo_, patch, left, top);
-        cairo_paint_with_alpha(cairo_, alpha);
-        cairo_restore(cairo_);
-    }
 };
 
-graphics::Result<Surface> drawTree(UIView* root, CGFloat scale,
-                                   ViewRenderer::ScaledImages& scaled) {
+graphics::Result<Surface> drawTree(UIView* root, CGFloat scale, ScaledImageCache& scaled) {
     const CGSize size = root ? root->bounds().size : CGSizeZero;
     const long width = pixelLength(size.width, scale);
     const long height = pixelLength(size.height, scale);
@@ -407,27 +221,12 @@ graphics::Result<Surface> drawTree(UIView* root, CGFloat scale,
     return surface;
 }
 
-// ---- PNG files ---------------------------------------------------------------------
-
-cairo_status_t appendToString(void* closure, const unsigned char* data, unsigned int length) {
-    try {
-        static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-    } catch (const std::bad_alloc&) {
-        return CAIRO_STATUS_NO_MEMORY;
-    }
-    return CAIRO_STATUS_SUCCESS;
-}
-
-graphics::Failure cannotWrite(const std::filesystem::path& file, const std::string& problem) {
-    return graphics::Failure{"cannot write " + file.string() + ": " + problem};
-}
-
 } // namespace
 
 ViewRenderer::ViewRenderer() : ViewRenderer(UIScreen::mainScreen()->scale()) {}
 
 ViewRenderer::ViewRenderer(CGFloat scale)
-    : scale_(scale), scaledImages_(std::make_unique<ScaledImages>()) {
+    : scale_(scale), scaledImages_(std::make_unique<ScaledImageCache>()) {
     assert(std::isfinite(scale) && scale > 0 && "a scale is a positive number of pixels a point");
 }
 
@@ -470,37 +269,14 @@ graphics::Result<WrittenImage> ViewRenderer::writePng(Borrowed<UIView> root,
     requireMainThread("rendering a view tree");
     graphics::Result<Surface> drawn = drawTree(root.get(), scale_, *scaledImages_);
     if (!drawn) {
-        return cannotWrite(file, drawn.error());
+        return graphics::Failure{"cannot write " + file.string() + ": " + drawn.error()};
     }
     cairo_surface_t* surface = drawn.value().get();
-    const int width = cairo_image_surface_get_width(surface);
-    const int height = cairo_image_surface_get_height(surface);
-    if (width == 0 || height == 0) {
-        return cannotWrite(file, "the view tree has no pixels to write (its root is " +
-                                     std::to_string(width) + " × " + std::to_string(height) +
-                                     " pixels)");
-    }
-
-    std::string png;
-    if (compression == PngCompression::fast) {
-        const graphics::PixelView pixels(
-            width, height, static_cast<std::size_t>(cairo_image_surface_get_stride(surface)),
-            cairo_image_surface_get_data(surface), graphics::PixelOrder::bgraPremultiplied);
-        if (auto problem = encodeFastPng(pixels, png)) {
-            return cannotWrite(file, "encoding the PNG failed: " + *problem);
-        }
-    } else if (const cairo_status_t status =
-                   cairo_surface_write_to_png_stream(surface, &appendToString, &png);
-               status != CAIRO_STATUS_SUCCESS) {
-        return cannotWrite(file, std::string("encoding the PNG failed: ") +
-                                     cairo_status_to_string(status));
-    }
-    const lumin::foundation::AtomicWriteResult written = lumin::foundation::writeAtomically(
-        file, png, {.otherTargets = lumin::foundation::OtherTargets::writeThrough});
-    if (!written) {
-        return graphics::Failure{written.message};
-    }
-    return WrittenImage{file, width, height};
+    const graphics::PixelView pixels(
+        cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface),
+        static_cast<std::size_t>(cairo_image_surface_get_stride(surface)),
+        cairo_image_surface_get_data(surface), graphics::PixelOrder::bgraPremultiplied);
+    return writePngFile(pixels, file, compression);
 }
 
 } // namespace lumin::uikit

@@ -4,6 +4,7 @@
 #include "platform/graphics/CGGeometry.h"
 #include "platform/graphics/Result.h"
 #include "platform/objc/NSObject.h"
+#include "platform/uikit/render/PngWriter.h"
 
 #include <filesystem>
 #include <memory>
@@ -12,17 +13,7 @@ class UIView;
 
 namespace lumin::uikit {
 
-// A PNG file the renderer wrote, and its size in pixels.
-struct WrittenImage {
-    std::filesystem::path file;
-    int width = 0;
-    int height = 0;
-};
-
-// How a PNG file is compressed: as small as cairo's writer makes it (adaptive
-// filters), or quickly (no filter, the fastest deflate; a larger file written
-// several times faster), for a picture replaced at every change.
-enum class PngCompression { compact, fast };
+class ScaledImageCache;
 
 // Draws a tree of views into pixels, from what the views hold and nothing
 // else, with cairo (shapes, images) and pango (text).
@@ -35,8 +26,9 @@ enum class PngCompression { compact, fast };
 //      what is below, inside its shape: its bounds, with the layer's corner
 //      radius when it has one;
 //   2. with `clipsToBounds`, everything after this is clipped to that shape;
-//   3. its content: a label's text in its font, colour, alignment and lines,
-//      or an image view's image placed by the content mode;
+//   3. its content, by the painter its class registered (see
+//      `ContentPainter`): a label's text in its font, colour, alignment and
+//      lines, an image view's image placed by the content mode;
 //   4. its subviews, in order;
 //   5. its layer's border, inside the shape and over everything in it, as on
 //      the phone.
@@ -74,12 +66,10 @@ public:
     writePng(Borrowed<UIView> root, const std::filesystem::path& file,
              PngCompression compression = PngCompression::compact) const;
 
-    // The resampled images kept from the last render.
-    class ScaledImages;
-
 private:
     CGFloat scale_;
-    std::unique_ptr<ScaledImages> scaledImages_;
+    // The resampled images kept from the last render.
+    std::unique_ptr<ScaledImageCache> scaledImages_;
 };
 
 } // namespace lumin::uikit

@@ -2,10 +2,12 @@
 
 #include "RenderTesting.h"
 #include "platform/graphics/ImageDecoder.h"
+#include "platform/objc/Message.h"
 #include "platform/uikit/CALayer.h"
 #include "platform/uikit/UIImage.h"
 #include "platform/uikit/UIImageView.h"
 #include "platform/uikit/UIScreen.h"
+#include "platform/uikit/render/ContentPainter.h"
 #include "tests/platform/graphics/TestImages.h"
 
 #include <algorithm>
@@ -568,6 +570,49 @@ TEST_F(PngFiles, InAFolderThatRefusesWritingGiveAnErrorNamingTheFile) {
     EXPECT_NE(written.error().find((locked / "a.png").string()), std::string::npos);
     EXPECT_NE(written.error().find("Permission denied"), std::string::npos) << written.error();
     EXPECT_TRUE(std::filesystem::is_empty(locked));
+}
+
+} // namespace
+
+// ---- content painters -----------------------------------------------------------------
+
+namespace {
+
+// A drawn class of the test's own: its painter fills the left half of its
+// bounds with green, registered beside it, with no change to the renderer.
+class HalfFilledView : public UIView {
+    LUMIN_OBJECT(HalfFilledView, UIView)
+};
+LUMIN_IMPLEMENT_CLASS_NAMED(HalfFilledView, "TestHalfFilledView")
+
+void paintLeftHalf(const UIView&, const lumin::uikit::PaintCanvas& canvas) {
+    cairo_set_source_rgba(canvas.cairo, 0, 1, 0, canvas.alpha);
+    cairo_rectangle(canvas.cairo, 0, 0, canvas.size.width / 2, canvas.size.height);
+    cairo_fill(canvas.cairo);
+}
+LUMIN_REGISTER_PAINTER(HalfFilledView, &paintLeftHalf)
+
+// A subclass without a painter of its own draws as its superclass does.
+class HalfFilledSubview : public HalfFilledView {
+    LUMIN_OBJECT(HalfFilledSubview, HalfFilledView)
+};
+LUMIN_IMPLEMENT_CLASS_NAMED(HalfFilledSubview, "TestHalfFilledSubview")
+
+TEST(ContentPainters, ARegisteredClassIsDrawnByItsOwnPainterAndItsSubclassesByItsToo) {
+    for (Class cls : {HalfFilledView::staticClass(), HalfFilledSubview::staticClass()}) {
+        SCOPED_TRACE(class_getName(cls));
+        const auto root = viewWith(CGRectMake(0, 0, 4, 2), rgba(1, 0, 0));
+        Ref<UIView> drawn = objc::cast<UIView>(class_createInstance(cls)->init());
+        drawn->setFrame(CGRectMake(0, 0, 4, 2));
+        root->addSubview(drawn);
+        const graphics::Bitmap bitmap = rendered(root);
+        EXPECT_EQ(pixelAt(bitmap, 0, 0), green);
+        EXPECT_EQ(pixelAt(bitmap, 1, 1), green);
+        EXPECT_EQ(pixelAt(bitmap, 2, 0), red);
+        EXPECT_EQ(pixelAt(bitmap, 3, 1), red);
+    }
+    // A plain view has no content of its own.
+    EXPECT_EQ(lumin::uikit::contentPainterFor(UIView::staticClass()), nullptr);
 }
 
 } // namespace

@@ -1,0 +1,65 @@
+#include "platform/uikit/render/PngWriter.h"
+
+#include "platform/foundation/AtomicFile.h"
+#include "platform/graphics/PixelView.h"
+#include "platform/uikit/render/CairoHandles.h"
+#include "platform/uikit/render/FastPngEncoder.h"
+
+#include <cairo.h>
+#include <new>
+#include <string>
+
+namespace lumin::uikit {
+namespace {
+
+cairo_status_t appendToString(void* closure, const unsigned char* data, unsigned int length) {
+    try {
+        static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    } catch (const std::bad_alloc&) {
+        return CAIRO_STATUS_NO_MEMORY;
+    }
+    return CAIRO_STATUS_SUCCESS;
+}
+
+graphics::Failure cannotWrite(const std::filesystem::path& file, const std::string& problem) {
+    return graphics::Failure{"cannot write " + file.string() + ": " + problem};
+}
+
+} // namespace
+
+graphics::Result<WrittenImage> writePngFile(const graphics::PixelView& pixels,
+                                            const std::filesystem::path& file,
+                                            PngCompression compression) {
+    const int width = pixels.width();
+    const int height = pixels.height();
+    if (width == 0 || height == 0) {
+        return cannotWrite(file, "the view tree has no pixels to write (its root is " +
+                                     std::to_string(width) + " × " + std::to_string(height) +
+                                     " pixels)");
+    }
+    std::string png;
+    if (compression == PngCompression::fast) {
+        if (auto problem = encodeFastPng(pixels, png)) {
+            return cannotWrite(file, "encoding the PNG failed: " + *problem);
+        }
+    } else {
+        // cairo's own writer, over the same pixels.
+        const Surface surface(cairo_image_surface_create_for_data(
+            const_cast<unsigned char*>(pixels.row(0)), CAIRO_FORMAT_ARGB32, width, height,
+            static_cast<int>(pixels.rowBytes())));
+        if (const cairo_status_t status =
+                cairo_surface_write_to_png_stream(surface.get(), &appendToString, &png);
+            status != CAIRO_STATUS_SUCCESS) {
+            return cannotWrite(file, std::string("encoding the PNG failed: ") +
+                                         cairo_status_to_string(status));
+        }
+    }
+    const foundation::AtomicWriteResult written = foundation::writeAtomically(
+        file, png, {.otherTargets = foundation::OtherTargets::writeThrough});
+    if (!written) {
+        return graphics::Failure{written.message};
+    }
+    return WrittenImage{file, width, height};
+}
+
+} // namespace lumin::uikit
