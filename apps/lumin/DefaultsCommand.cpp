@@ -3,7 +3,7 @@
 #include "apps/common/CommandLine.h"
 #include "apps/common/DefaultDeviceRoot.h"
 #include "apps/common/StandardInput.h"
-#include "apps/lumin/PreferencesDomain.h"
+#include "platform/foundation/PreferencesDomain.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/PropertyListValue.h"
 
@@ -23,6 +23,7 @@ namespace lumin::apps {
 namespace {
 
 namespace fs = std::filesystem;
+using foundation::PreferencesDomain;
 
 // Far above any preferences file, low enough that a runaway producer piped in
 // cannot exhaust memory.

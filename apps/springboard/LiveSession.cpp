@@ -1,6 +1,6 @@
 #include "apps/springboard/LiveSession.h"
 
-#include "apps/springboard/LineReader.h"
+#include "apps/common/LineReader.h"
 #include "platform/foundation/NSDate.h"
 #include "platform/foundation/NSString.h"
 #include "platform/objc/MessageSend.h"

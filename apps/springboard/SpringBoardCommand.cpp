@@ -115,7 +115,7 @@ int runStandIn(const SpringBoardOptions& options, dispatch::RunLoop& loop,
         watcher, objc::sel<"layoutRequested">(), NSString::from("diva.norvale.luminprefs.reload"),
         nullptr);
 
-    SpringBoardHost::Injection injection = host.injectLibraries();
+    Injection injection = host.injectLibraries();
     for (const std::string& problem : injection.problems) {
         complain(problem);
     }

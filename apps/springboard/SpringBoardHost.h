@@ -1,5 +1,6 @@
 #pragma once
 
+#include "apps/common/LibraryLoader.h"
 #include "platform/springboard/BBServer.h"
 
 #include <filesystem>
@@ -14,25 +15,18 @@ class SpringBoardHost {
 public:
     // SpringBoard's bundle identifier, which a library's filter names.
     static constexpr const char* bundleIdentifier = "com.apple.springboard";
-    static constexpr const char* libraryFolder = "/Library/MobileSubstrate/DynamicLibraries";
+    static constexpr const char* executableName = "SpringBoard";
 
     // The two initialisers through which SpringBoard may create its
     // bulletin server.
     enum class BulletinServerInitialiser { WithQueue, WithQueueAndCollaborators };
 
-    struct Injection {
-        std::vector<std::string> loaded;   // library names, in load order
-        std::vector<std::string> skipped;  // libraries whose filter names another process
-        std::vector<std::string> problems; // one line per failure, naming the file
-    };
-
     // Binds the process to the device root and makes the calling thread the
     // main thread. One host per process.
     explicit SpringBoardHost(std::filesystem::path deviceRoot);
 
-    // Loads, in name order as the substrate loader does, every library of
-    // the device's DynamicLibraries folder whose filter names SpringBoard.
-    // A library is loaded once and never unloaded.
+    // Injects the substrate loader's libraries whose filter names SpringBoard
+    // (see apps::injectLibraries).
     Injection injectLibraries();
 
     // Creates SpringBoard's bulletin server on a serial queue of its own

@@ -1,6 +1,6 @@
 #include "apps/springboard/StageOutputs.h"
 
-#include "apps/springboard/OutputFile.h"
+#include "apps/common/OutputFile.h"
 
 namespace lumin::apps {
 

@@ -1,5 +1,7 @@
 #include "platform/foundation/DarwinNotifyCenter.h"
 
+#include "platform/foundation/FileDescriptor.h"
+
 #include <array>
 #include <atomic>
 #include <cassert>
@@ -80,36 +82,6 @@ private:
 std::string errorText(int error) {
     return std::system_category().message(error);
 }
-
-class UniqueFd {
-public:
-    UniqueFd() = default;
-    explicit UniqueFd(int fd) : fd_(fd) {}
-    UniqueFd(UniqueFd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-    UniqueFd& operator=(UniqueFd&& other) noexcept {
-        if (this != &other) {
-            reset();
-            fd_ = std::exchange(other.fd_, -1);
-        }
-        return *this;
-    }
-    UniqueFd(const UniqueFd&) = delete;
-    UniqueFd& operator=(const UniqueFd&) = delete;
-    ~UniqueFd() { reset(); }
-
-    [[nodiscard]] int get() const { return fd_; }
-    explicit operator bool() const { return fd_ >= 0; }
-
-private:
-    void reset() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-            fd_ = -1;
-        }
-    }
-
-    int fd_ = -1;
-};
 
 // FNV-1a: stable across processes and builds, unlike std::hash.
 std::uint64_t fnv1a(std::string_view bytes) {
@@ -276,8 +248,8 @@ public:
                                  error.message()};
         }
 
-        UniqueFd socketFd(::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0));
-        if (!socketFd) {
+        FileDescriptor socketFd(::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0));
+        if (!socketFd.isOpen()) {
             return {nullptr, "cannot create a notification socket: " + errorText(errno)};
         }
         // Credentials on every datagram let the receiver ignore other users.
@@ -292,17 +264,17 @@ public:
             return {nullptr, "cannot bind the notification socket for " +
                                  (folder / entry).string() + ": " + errorText(errno)};
         }
-        UniqueFd wakeup(::eventfd(0, EFD_CLOEXEC));
-        if (!wakeup) {
+        FileDescriptor wakeup(::eventfd(0, EFD_CLOEXEC));
+        if (!wakeup.isOpen()) {
             return {nullptr, "cannot create the receive thread's wake-up: " + errorText(errno)};
         }
         // Listed only once the socket is bound: a poster that finds the entry
         // and is refused would take it for a dead participant's.
         const fs::path entryPath = folder / entry;
         OwnParticipantFiles::shared().add(entryPath);
-        const UniqueFd entryFile(
+        const FileDescriptor entryFile(
             ::open(entryPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-        if (!entryFile) {
+        if (!entryFile.isOpen()) {
             OwnParticipantFiles::shared().remove(entryPath);
             return {nullptr, "cannot create the participant file " + entryPath.string() + ": " +
                                  errorText(errno)};
@@ -313,7 +285,7 @@ public:
     }
 
     // Use open(); public only so that make_unique can reach it.
-    Transport(UniqueFd socketFd, UniqueFd wakeup, fs::path folder, std::string ownEntry,
+    Transport(FileDescriptor socketFd, FileDescriptor wakeup, fs::path folder, std::string ownEntry,
               std::string rootTag, State& state)
         : socket_(std::move(socketFd)), wakeup_(std::move(wakeup)), folder_(std::move(folder)),
           ownEntry_(std::move(ownEntry)), rootTag_(std::move(rootTag)),
@@ -475,8 +447,8 @@ private:
                      folder_.c_str(), call, errorText(error).c_str());
     }
 
-    UniqueFd socket_;
-    UniqueFd wakeup_;
+    FileDescriptor socket_;
+    FileDescriptor wakeup_;
     const fs::path folder_;
     const std::string ownEntry_;
     const std::string rootTag_; // the start of every entry of this device root

@@ -1,6 +1,6 @@
 // Reading standard input's lines on a thread of their own.
 
-#include "apps/springboard/LineReader.h"
+#include "apps/common/LineReader.h"
 
 #include <chrono>
 #include <condition_variable>

@@ -1,6 +1,6 @@
 // Where `--report` and `--render` write: what stands at the path decides how.
 
-#include "apps/springboard/OutputFile.h"
+#include "apps/common/OutputFile.h"
 
 #include "tests/apps/ToolProcess.h"
 

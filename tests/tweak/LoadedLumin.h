@@ -16,7 +16,7 @@ class LoadedLumin {
 public:
     explicit LoadedLumin(const std::filesystem::path& deviceRoot);
 
-    apps::SpringBoardHost::Injection injection;
+    apps::Injection injection;
 
     // A module's record as Lumin holds it now: "widgets", "notifications"
     // or "coverSheet".

@@ -1,4 +1,4 @@
-#include "apps/springboard/OutputFile.h"
+#include "apps/common/OutputFile.h"
 
 #include "platform/foundation/AtomicFile.h"
 

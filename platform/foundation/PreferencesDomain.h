@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace lumin::apps {
+namespace lumin::foundation {
 
 // One preferences domain of a device root: the property list
 // /var/mobile/Library/Preferences/DOMAIN.plist, whose root is a dictionary,
@@ -57,4 +57,4 @@ private:
     std::filesystem::path file_;
 };
 
-} // namespace lumin::apps
+} // namespace lumin::foundation

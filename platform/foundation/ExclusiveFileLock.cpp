@@ -1,4 +1,4 @@
-#include "apps/lumin/ExclusiveFileLock.h"
+#include "platform/foundation/ExclusiveFileLock.h"
 
 #include <cerrno>
 #include <cstring>
@@ -9,7 +9,7 @@
 #include <unistd.h>
 #include <utility>
 
-namespace lumin::apps {
+namespace lumin::foundation {
 namespace {
 
 plist::Error lockFailure(const std::filesystem::path& lockFile, const char* what) {
@@ -94,4 +94,4 @@ void ExclusiveFileLock::release() noexcept {
     ::close(std::exchange(descriptor_, -1));
 }
 
-} // namespace lumin::apps
+} // namespace lumin::foundation

@@ -1,4 +1,4 @@
-#include "apps/springboard/LineReader.h"
+#include "apps/common/LineReader.h"
 
 #include <cerrno>
 #include <cstdint>

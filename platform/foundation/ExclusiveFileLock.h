@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-namespace lumin::apps {
+namespace lumin::foundation {
 
 // An advisory lock (flock) held on a lock file for as long as the object
 // lives, shared by every process that takes it on the same path.
@@ -34,4 +34,4 @@ private:
     int descriptor_ = -1;
 };
 
-} // namespace lumin::apps
+} // namespace lumin::foundation

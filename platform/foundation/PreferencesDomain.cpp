@@ -1,12 +1,12 @@
-#include "apps/lumin/PreferencesDomain.h"
+#include "platform/foundation/PreferencesDomain.h"
 
-#include "apps/lumin/ExclusiveFileLock.h"
+#include "platform/foundation/ExclusiveFileLock.h"
 #include "platform/foundation/PropertyList.h"
 
 #include <system_error>
 #include <utility>
 
-namespace lumin::apps {
+namespace lumin::foundation {
 namespace {
 
 namespace fs = std::filesystem;
@@ -114,4 +114,4 @@ plist::Result<void> PreferencesDomain::removeAll() const {
     return plist::Error{plist::ErrorKind::FileMissing, file_.string() + ": the domain has no file"};
 }
 
-} // namespace lumin::apps
+} // namespace lumin::foundation
