@@ -8,15 +8,34 @@
 #include <cstdio>
 #include <cstdlib>
 #include <dlfcn.h>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 namespace lumin::apps {
 namespace {
 
+// The library beside the tool's own folder (bin/ and lib/ side by side), found
+// by its path: a name alone is looked up through the search path of whoever
+// calls dlopen, which is not the tool when a sanitizer's runtime stands in
+// between. Failing that, by name, as the tool's search path finds it.
+void* openColourLibrary() {
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        const std::filesystem::path beside =
+            self.parent_path().parent_path() / "lib" / colourLibraryName;
+        if (void* library = ::dlopen(beside.c_str(), RTLD_LAZY | RTLD_LOCAL)) {
+            return library;
+        }
+    }
+    return ::dlopen(colourLibraryName, RTLD_LAZY | RTLD_LOCAL);
+}
+
 // The work is in a library loaded only now, so that the other commands start
 // without the image and drawing layers it needs.
 int runColourFromLibrary(const ColourOptions& options) {
-    void* library = ::dlopen(colourLibraryName, RTLD_LAZY | RTLD_LOCAL);
+    void* library = openColourLibrary();
     if (!library) {
         std::fprintf(stderr, "lumin colour: cannot load %s: %s\n", colourLibraryName, ::dlerror());
         return 1;
