@@ -28,9 +28,6 @@
 namespace lumin::colour {
 namespace {
 
-using objc::sel;
-using objc::send;
-
 // trunc(value) as a count: 0 for NaN and anything under 1, and the largest
 // count for values beyond every count (no allocation or bitmap of that size
 // can be made, so such a size reads as nothing).

@@ -5,9 +5,6 @@
 #include <algorithm>
 #include <string>
 
-using objc::sel;
-using objc::send;
-
 LUMIN_IMPLEMENT_CLASS(NSArray, Count, ObjectAtIndex, FirstObject, LastObject, ContainsObject,
                       IsEqual, Hash)
 

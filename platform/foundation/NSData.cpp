@@ -8,9 +8,6 @@
 
 #include <string_view>
 
-using objc::sel;
-using objc::send;
-
 LUMIN_IMPLEMENT_CLASS(NSData, DataWithContentsOfFile, Length, IsEqual, Hash)
 
 Ref<NSData> NSData::from(std::vector<std::uint8_t> bytes) {

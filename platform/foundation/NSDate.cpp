@@ -5,9 +5,6 @@
 #include <chrono>
 #include <functional>
 
-using objc::sel;
-using objc::send;
-
 namespace {
 // Seconds from the Unix epoch to the first instant of 2001.
 constexpr double referenceDateInUnixSeconds = 978307200.0;

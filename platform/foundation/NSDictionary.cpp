@@ -5,9 +5,6 @@
 #include "platform/foundation/PropertyListObjects.h"
 #include "platform/objc/Message.h"
 
-using objc::sel;
-using objc::send;
-
 LUMIN_IMPLEMENT_CLASS(NSDictionary, DictionaryWithContentsOfFile, InitWithContentsOfFile, Count,
                       ObjectForKey, AllKeys, WriteToFileAtomically, IsEqual, Hash)
 

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 
-using objc::sel;
 using objc::send;
 
 // ---- NSNotification ----------------------------------------------------------

@@ -5,9 +5,6 @@
 
 #include <functional>
 
-using objc::sel;
-using objc::send;
-
 LUMIN_IMPLEMENT_CLASS(NSNumber, NumberWithBool, NumberWithInt, NumberWithLongLong, NumberWithFloat,
                       NumberWithDouble, BoolValue, IntValue, LongLongValue, UnsignedLongLongValue,
                       FloatValue, DoubleValue, IsEqual, Hash)

@@ -10,9 +10,6 @@
 #include <cstdlib>
 #include <unistd.h>
 
-using objc::sel;
-using objc::send;
-
 LUMIN_IMPLEMENT_CLASS(NSProcessInfo, ProcessInfo, GloballyUniqueString)
 
 Ref<NSProcessInfo> NSProcessInfo::processInfo() {

@@ -3,9 +3,6 @@
 #include "platform/foundation/NumberSemantics.h"
 #include "platform/objc/Message.h"
 
-using objc::sel;
-using objc::send;
-
 LUMIN_IMPLEMENT_CLASS(NSString, StringWithUTF8String, UTF8StringMessage, Length, IsEqualToString,
                       IsEqual, Hash, StringByAppendingString, IntValue, FloatValue, DoubleValue,
                       BoolValue)

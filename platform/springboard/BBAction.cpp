@@ -5,9 +5,6 @@
 
 #include <utility>
 
-using objc::sel;
-using objc::send;
-
 LUMIN_IMPLEMENT_CLASS(BBAction, ActionWithLaunchBundleIDCallblock, LaunchBundleID, HasCallblock)
 
 Ref<BBAction> BBAction::actionWithLaunchBundleID(Borrowed<NSString> bundleID,

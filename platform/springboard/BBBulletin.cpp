@@ -5,9 +5,6 @@
 #include "platform/objc/Message.h"
 #include "platform/springboard/BBAction.h"
 
-using objc::sel;
-using objc::send;
-
 LUMIN_IMPLEMENT_CLASS(BBBulletin, Title, SetTitle, Message, SetMessage, SectionID, SetSectionID,
                       BulletinID, SetBulletinID, RecordID, SetRecordID, PublisherBulletinID,
                       SetPublisherBulletinID, Date, SetDate, DefaultAction, SetDefaultAction)

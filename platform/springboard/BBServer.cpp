@@ -6,9 +6,6 @@
 #include <string>
 #include <utility>
 
-using objc::sel;
-using objc::send;
-
 constinit AtomicWeakRef<DispatchQueue> __BBServerQueue;
 
 LUMIN_IMPLEMENT_CLASS(BBServer, InitWithQueue, InitWithCollaborators, PublishBulletinDestinations)

@@ -14,7 +14,6 @@
 #include "platform/uikit/UITraitCollection.h"
 
 using objc::sel;
-using objc::send;
 
 LUMIN_IMPLEMENT_CLASS(CSAdjunctItemView, InitWithFrame, UpdateNowPlayingInfo, LayoutSubviews,
                       TraitCollectionDidChange, SizeThatFits, PlatterViewField, HeaderViewField)

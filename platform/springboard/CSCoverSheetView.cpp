@@ -12,9 +12,6 @@
 
 #include <algorithm>
 
-using objc::sel;
-using objc::send;
-
 LUMIN_IMPLEMENT_CLASS(CSCoverSheetView, InitWithFrame, NotificationListView, WidgetStackView,
                       AdjunctItemView, SetAdjunctItemView, LayoutSubviews, WallpaperViewField,
                       DateLabelField, TimeLabelField)

@@ -3,9 +3,6 @@
 #include "platform/objc/Message.h"
 #include "platform/uikit/CALayer.h"
 
-using objc::sel;
-using objc::send;
-
 LUMIN_IMPLEMENT_CLASS(MTMaterialView, MaterialViewWithRecipe, Recipe, SetRecipe,
                       TraitCollectionDidChange)
 

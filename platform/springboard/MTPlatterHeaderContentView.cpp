@@ -13,9 +13,6 @@
 
 #include <algorithm>
 
-using objc::sel;
-using objc::send;
-
 LUMIN_IMPLEMENT_CLASS(MTPlatterHeaderContentView, InitWithFrame, Icons, SetIcons, Title, SetTitle,
                       LayoutSubviews, TraitCollectionDidChange, IconViewField, TitleLabelField)
 

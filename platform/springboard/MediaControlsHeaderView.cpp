@@ -12,9 +12,6 @@
 
 #include <algorithm>
 
-using objc::sel;
-using objc::send;
-
 LUMIN_IMPLEMENT_CLASS(MediaControlsHeaderView, InitWithFrame, Title, SetTitle, Artist, SetArtist,
                       Artwork, SetArtwork, LayoutSubviews, SizeThatFits, TraitCollectionDidChange,
                       ArtworkViewField, TitleLabelField, ArtistLabelField)

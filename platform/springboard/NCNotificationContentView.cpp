@@ -9,9 +9,6 @@
 
 #include <algorithm>
 
-using objc::sel;
-using objc::send;
-
 LUMIN_IMPLEMENT_CLASS(NCNotificationContentView, InitWithFrame, PrimaryText, SetPrimaryText,
                       SecondaryText, SetSecondaryText, LayoutSubviews, SizeThatFits,
                       TraitCollectionDidChange, PrimaryLabelField, SecondaryLabelField)

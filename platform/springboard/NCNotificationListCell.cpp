@@ -6,9 +6,6 @@
 #include "platform/springboard/NCNotificationRequest.h"
 #include "platform/springboard/NCNotificationViewController.h"
 
-using objc::sel;
-using objc::send;
-
 LUMIN_IMPLEMENT_CLASS(NCNotificationListCell, InitWithFrame, ContentViewController,
                       SetContentViewController, ActionButtonsView, ActionsRevealed,
                       SetActionsRevealed, LayoutSubviews, SizeThatFits, ContentViewControllerField,

@@ -10,9 +10,6 @@
 
 #include <algorithm>
 
-using objc::sel;
-using objc::send;
-
 LUMIN_IMPLEMENT_CLASS(NCNotificationListCellActionButton, InitWithFrame, Title, SetTitle,
                       BackgroundView, LayoutSubviews, TraitCollectionDidChange, BackgroundViewField,
                       TitleLabelField)

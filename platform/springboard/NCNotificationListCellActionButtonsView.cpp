@@ -8,9 +8,6 @@
 
 #include <cassert>
 
-using objc::sel;
-using objc::send;
-
 LUMIN_IMPLEMENT_CLASS(NCNotificationListCellActionButtonsView, InitWithFrame, ButtonsStackView,
                       ActionTitles, SetActionTitles, LayoutSubviews, SizeThatFits,
                       ButtonsStackViewField)

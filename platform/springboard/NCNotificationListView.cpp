@@ -9,9 +9,6 @@
 #include <algorithm>
 #include <vector>
 
-using objc::sel;
-using objc::send;
-
 LUMIN_IMPLEMENT_CLASS(NCNotificationListView, VisibleViews, InsertNotificationRequest,
                       RecycleVisibleViews, RecycleViewIfNecessary,
                       RecycleViewIfNecessaryWithDataSource, LayoutSubviews, SizeThatFits)

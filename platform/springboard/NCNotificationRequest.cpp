@@ -4,9 +4,6 @@
 #include "platform/foundation/NSString.h"
 #include "platform/objc/Message.h"
 
-using objc::sel;
-using objc::send;
-
 LUMIN_IMPLEMENT_CLASS(NCNotificationRequest, SectionIdentifier, Header, Title, Message, Icons,
                       ActionTitles)
 

@@ -8,9 +8,6 @@
 #include "platform/springboard/NCNotificationContentView.h"
 #include "platform/uikit/UITraitCollection.h"
 
-using objc::sel;
-using objc::send;
-
 LUMIN_IMPLEMENT_CLASS(NCNotificationShortLookView, InitWithFrame, Icons, SetIcons, Title, SetTitle,
                       PrimaryText, SetPrimaryText, SecondaryText, SetSecondaryText,
                       BackgroundMaterialView, BackgroundView, SetBackgroundView, HeaderContentView,

@@ -6,9 +6,6 @@
 #include "platform/springboard/NCNotificationRequest.h"
 #include "platform/springboard/NCNotificationShortLookView.h"
 
-using objc::sel;
-using objc::send;
-
 LUMIN_IMPLEMENT_CLASS(NCNotificationViewController, InitWithNotificationRequest,
                       NotificationRequest, ViewForPreview, ShortLookViewField)
 

@@ -3,9 +3,6 @@
 #include "platform/objc/Message.h"
 #include "platform/springboard/MTMaterialView.h"
 
-using objc::sel;
-using objc::send;
-
 LUMIN_IMPLEMENT_CLASS(PLPlatterView, InitWithFrame, BackgroundMaterialView, CustomContentView,
                       LayoutSubviews, BackgroundMaterialViewField, CustomContentViewField)
 

@@ -13,9 +13,6 @@
 #include <optional>
 #include <utility>
 
-using objc::sel;
-using objc::send;
-
 LUMIN_IMPLEMENT_CLASS(SBIcon, ApplicationBundleID, GenerateIconImageWithInfo)
 
 SBIcon::SBIcon() = default;

@@ -3,9 +3,6 @@
 #include "platform/objc/Message.h"
 #include "platform/springboard/SBIconModel.h"
 
-using objc::sel;
-using objc::send;
-
 LUMIN_IMPLEMENT_CLASS(SBIconController, SharedInstance, Model)
 
 SBIconController::SBIconController() = default;

@@ -7,9 +7,6 @@
 
 #include <utility>
 
-using objc::sel;
-using objc::send;
-
 LUMIN_IMPLEMENT_CLASS(SBIconModel, ExpectedIconForDisplayIdentifier)
 
 SBIconModel::SBIconModel() = default;

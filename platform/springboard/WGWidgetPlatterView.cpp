@@ -9,9 +9,6 @@
 
 #include <algorithm>
 
-using objc::sel;
-using objc::send;
-
 LUMIN_IMPLEMENT_CLASS(WGWidgetPlatterView, InitWithFrame, Title, SetTitle, Icons, SetIcons,
                       ContentView, LayoutSubviews, ConfigureBackgroundMaterialViewIfNecessary,
                       ConfigureHeaderViewsIfNecessary, LayoutHeaderViews, LayoutContentView,

@@ -5,9 +5,6 @@
 
 #include <cmath>
 
-using objc::sel;
-using objc::send;
-
 LUMIN_IMPLEMENT_CLASS(CALayer, CornerRadius, SetCornerRadius, BorderWidth, SetBorderWidth,
                       BorderColor, SetBorderColor, MasksToBounds, SetMasksToBounds)
 

@@ -5,8 +5,6 @@
 #include <functional>
 
 using lumin::uikit::ColorComponents;
-using objc::sel;
-using objc::send;
 
 LUMIN_IMPLEMENT_CLASS(UIColor, ColorWithRedGreenBlueAlpha, ColorWithHueSaturationBrightnessAlpha,
                       ColorWithWhiteAlpha, ClearColor, BlackColor, WhiteColor, SystemOrangeColor,

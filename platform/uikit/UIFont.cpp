@@ -8,9 +8,6 @@
 #include <functional>
 #include <utility>
 
-using objc::sel;
-using objc::send;
-
 LUMIN_IMPLEMENT_CLASS(UIFont, SystemFontOfSize, SystemFontOfSizeWeight, BoldSystemFontOfSize,
                       PointSize, IsEqual, Hash)
 

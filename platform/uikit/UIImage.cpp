@@ -9,9 +9,6 @@
 #include <cmath>
 #include <utility>
 
-using objc::sel;
-using objc::send;
-
 namespace {
 
 double validScale(double scale) {

@@ -3,9 +3,6 @@
 #include "platform/objc/Message.h"
 #include "platform/uikit/UIImage.h"
 
-using objc::sel;
-using objc::send;
-
 LUMIN_IMPLEMENT_CLASS(UIImageView, InitWithImage, Image, SetImage, SizeThatFits)
 
 UIImageView::UIImageView() = default;

@@ -7,9 +7,6 @@
 #include <algorithm>
 #include <cassert>
 
-using objc::sel;
-using objc::send;
-
 LUMIN_IMPLEMENT_CLASS(UIScreen, MainScreen, Scale, Bounds, TraitCollection)
 
 Ref<UIScreen> UIScreen::mainScreen() {

@@ -7,9 +7,6 @@
 #include <cassert>
 #include <cstddef>
 
-using objc::sel;
-using objc::send;
-
 LUMIN_IMPLEMENT_CLASS(UIStackView, InitWithArrangedSubviews, ArrangedSubviews, AddArrangedSubview,
                       RemoveArrangedSubview, Axis, SetAxis, Spacing, SetSpacing, Distribution,
                       SetDistribution, LayoutSubviews, SizeThatFits)

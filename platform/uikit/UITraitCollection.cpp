@@ -4,9 +4,6 @@
 
 #include <cassert>
 
-using objc::sel;
-using objc::send;
-
 LUMIN_IMPLEMENT_CLASS(UITraitCollection, TraitCollectionWithUserInterfaceStyle, UserInterfaceStyle,
                       HasDifferentColorAppearanceComparedToTraitCollection, IsEqual, Hash)
 

@@ -17,8 +17,6 @@
 
 using lumin::uikit::AnimationLog;
 using lumin::uikit::LayoutPass;
-using objc::sel;
-using objc::send;
 
 LUMIN_IMPLEMENT_CLASS(UIView, Init, InitWithFrame, Frame, SetFrame, Bounds, Superview, Subviews,
                       AddSubview, InsertSubviewAtIndex, RemoveFromSuperview, ViewWithTag,

@@ -12,8 +12,6 @@
 
 using lumin::uikit::TextLayout;
 using lumin::uikit::textStyleOf;
-using objc::sel;
-using objc::send;
 
 LUMIN_IMPLEMENT_CLASS(UILabel, Text, SetText, TextColor, SetTextColor, Font, SetFont, TextAlignment,
                       SetTextAlignment, NumberOfLines, SetNumberOfLines, HighlightedTextColor,
