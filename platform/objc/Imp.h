@@ -196,9 +196,6 @@ public:
     bool sameSignature(const Imp& other) const noexcept {
         return signature_ && other.signature_ && *signature_ == *other.signature_;
     }
-    bool sameKinds(const Imp& other) const noexcept {
-        return kinds_ && other.kinds_ && *kinds_ == *other.kinds_;
-    }
     const std::type_info* signature() const noexcept { return signature_; }
     // The platform's type string, e.g. "v@:".
     const std::string& types() const noexcept;
