@@ -13,7 +13,7 @@ namespace lumin::uikit {
 // A change of an animatable view property made inside an animation block.
 struct AnimatedChange {
     const UIView* view;   // identity only, never dereferenced: the view may be gone
-    std::string property; // "frame", "alpha", "backgroundColor"
+    std::string property; // "frame", "alpha", "backgroundColor", "tintColor"
 };
 
 // One `animateWithDuration:animations:` that ran.

@@ -231,6 +231,7 @@ Ref<UIColor> UIView::tintColorImpl() const {
 
 void UIView::setTintColorImpl(UIColor* color) {
     tintColor_ = Ref<UIColor>::retaining(color);
+    AnimationLog::main().noteChange(this, "tintColor");
 }
 
 // ---- the tree ------------------------------------------------------------------------

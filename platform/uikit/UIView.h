@@ -58,7 +58,7 @@ class LayoutPass;
 //
 // Animation. `animateWithDuration:animations:` runs the block at once and
 // logs it with its duration and the animatable changes made inside it (frame,
-// alpha, backgroundColor) in `lumin::uikit::AnimationLog`.
+// alpha, backgroundColor, tintColor) in `lumin::uikit::AnimationLog`.
 class UIView : public UIResponder {
     LUMIN_OBJECT(UIView, UIResponder)
 public:

@@ -4,8 +4,9 @@
 #include "platform/foundation/NSArray.h"
 #include "platform/uikit/UIEvent.h"
 #include "platform/uikit/UIScreen.h"
+#include "platform/uikit/UIViewController.h"
 
-LUMIN_IMPLEMENT_CLASS(UIWindow, SendEvent)
+LUMIN_IMPLEMENT_CLASS(UIWindow, SendEvent, RootViewController, SetRootViewController)
 
 UIWindow::UIWindow() {
     UIScreen::shared().addWindow(this);
@@ -72,5 +73,33 @@ void UIWindow::sendEventImpl(UIEvent* event) {
     case UITouchPhaseCancelled:
         view->touchesCancelled(touches, event);
         break;
+    }
+}
+
+Ref<UIViewController> UIWindow::rootViewController() const {
+    return RootViewController::send(this);
+}
+void UIWindow::setRootViewController(Borrowed<UIViewController> controller) {
+    SetRootViewController::send(this, controller.get());
+}
+
+Ref<UIViewController> UIWindow::rootViewControllerImpl() const {
+    return rootViewController_;
+}
+
+void UIWindow::setRootViewControllerImpl(UIViewController* controller) {
+    Ref<UIViewController> outgoing = std::move(rootViewController_);
+    rootViewController_ = Ref<UIViewController>::retaining(controller);
+    if (outgoing) {
+        outgoing->beginAppearanceTransition(false, false);
+        outgoing->view()->removeFromSuperview();
+        outgoing->endAppearanceTransition();
+    }
+    if (controller) {
+        controller->beginAppearanceTransition(true, false);
+        Ref<UIView> view = controller->view();
+        view->setFrame(bounds());
+        addSubview(view);
+        controller->endAppearanceTransition();
     }
 }

@@ -6,6 +6,7 @@
 #include "platform/uikit/UIView.h"
 
 class UIEvent;
+class UIViewController;
 
 // The root of a view tree on the screen. A window joins the main screen when
 // it is made on the main thread (the screen holds it weakly), and follows the
@@ -30,15 +31,27 @@ public:
 
     void sendEvent(Borrowed<UIEvent> event);
 
+    // The controller whose view fills the window; setting one shows its view
+    // (and tells it it appeared) in place of the last one's.
+    Ref<UIViewController> rootViewController() const;
+    void setRootViewController(Borrowed<UIViewController> controller);
+
     // ---- for the screen ---------------------------------------------------
     void displayStyleDidChange();
 
 private:
     Ref<UITouch> touch_; // main thread only
+    Ref<UIViewController> rootViewController_;
 
     void deliverTouch(UITouchPhase phase, CGPoint location, double timestamp);
     void sendEventImpl(UIEvent* event);
+    Ref<UIViewController> rootViewControllerImpl() const;
+    void setRootViewControllerImpl(UIViewController* controller);
 
 public:
     using SendEvent = objc::Message<"sendEvent:", &UIWindow::sendEventImpl>;
+    using RootViewController =
+        objc::Message<"rootViewController", &UIWindow::rootViewControllerImpl>;
+    using SetRootViewController =
+        objc::Message<"setRootViewController:", &UIWindow::setRootViewControllerImpl>;
 };
