@@ -10,7 +10,8 @@ class UIView;
 
 namespace lumin::uikit {
 
-// A change of an animatable view property made inside an animation block.
+// A change of an animatable view property made inside an animation block
+// (a switch's "on" and a slider's "value" count as properties too).
 struct AnimatedChange {
     const UIView* view;   // identity only, never dereferenced: the view may be gone
     std::string property; // "frame", "alpha", "backgroundColor", "tintColor"

@@ -8,8 +8,9 @@ using lumin::uikit::ColorComponents;
 
 LUMIN_IMPLEMENT_CLASS(UIColor, ColorWithRedGreenBlueAlpha, ColorWithHueSaturationBrightnessAlpha,
                       ColorWithWhiteAlpha, ClearColor, BlackColor, WhiteColor, SystemOrangeColor,
-                      SystemBlueColor, GetRedGreenBlueAlpha, GetHueSaturationBrightnessAlpha,
-                      GetWhiteAlpha, ColorWithAlphaComponent, IsEqual, Hash)
+                      SystemBlueColor, SystemGreenColor, GetRedGreenBlueAlpha,
+                      GetHueSaturationBrightnessAlpha, GetWhiteAlpha, ColorWithAlphaComponent,
+                      IsEqual, Hash)
 
 // ---- faces -------------------------------------------------------------------
 
@@ -37,6 +38,9 @@ Ref<UIColor> UIColor::systemOrangeColor() {
 }
 Ref<UIColor> UIColor::systemBlueColor() {
     return SystemBlueColor::send(staticClass());
+}
+Ref<UIColor> UIColor::systemGreenColor() {
+    return SystemGreenColor::send(staticClass());
 }
 
 bool UIColor::getRed(double* red, double* green, double* blue, double* alpha) const {
@@ -106,6 +110,9 @@ Ref<UIColor> UIColor::systemOrangeColorImpl() {
 }
 Ref<UIColor> UIColor::systemBlueColorImpl() {
     return colorWithRedImpl(0.0, 0.478, 1.0, 1.0);
+}
+Ref<UIColor> UIColor::systemGreenColorImpl() {
+    return colorWithRedImpl(0.204, 0.780, 0.349, 1.0);
 }
 
 bool UIColor::getRedImpl(double* red, double* green, double* blue, double* alpha) const {

@@ -28,6 +28,8 @@ public:
     static Ref<UIColor> systemOrangeColor();
     // (0, 0.478, 1, 1): the tint of a view tree that sets none.
     static Ref<UIColor> systemBlueColor();
+    // (0.204, 0.780, 0.349, 1): a switch that is on.
+    static Ref<UIColor> systemGreenColor();
 
     // A colour over a plain value, made directly (not a platform message).
     static Ref<UIColor> fromComponents(const ColorComponents& components);
@@ -59,6 +61,7 @@ private:
     static Ref<UIColor> whiteColorImpl();
     static Ref<UIColor> systemOrangeColorImpl();
     static Ref<UIColor> systemBlueColorImpl();
+    static Ref<UIColor> systemGreenColorImpl();
     bool getRedImpl(double* red, double* green, double* blue, double* alpha) const;
     bool getHueImpl(double* hue, double* saturation, double* brightness, double* alpha) const;
     bool getWhiteImpl(double* white, double* alpha) const;
@@ -80,6 +83,7 @@ public:
     using SystemOrangeColor =
         objc::ClassMessage<"systemOrangeColor", &UIColor::systemOrangeColorImpl>;
     using SystemBlueColor = objc::ClassMessage<"systemBlueColor", &UIColor::systemBlueColorImpl>;
+    using SystemGreenColor = objc::ClassMessage<"systemGreenColor", &UIColor::systemGreenColorImpl>;
     using GetRedGreenBlueAlpha = objc::Message<"getRed:green:blue:alpha:", &UIColor::getRedImpl>;
     using GetHueSaturationBrightnessAlpha =
         objc::Message<"getHue:saturation:brightness:alpha:", &UIColor::getHueImpl>;
