@@ -7,7 +7,7 @@
 #   --seconds N    fuzz each target for N seconds (default 60)
 #   --seeds-only   run each target once over its seed corpus and stop
 #   TARGET         PropertyListFuzzer, ImageFuzzer, SceneFuzzer,
-#                  LiveCommandFuzzer (default: all)
+#                  LiveCommandFuzzer, SettingsCommandFuzzer (default: all)
 #
 # Seeds come from the shared test corpus beside the repository (or
 # $LUMIN_CORPUS_DIR), the example scenes and fuzz/seeds/ (command lines, and
@@ -31,7 +31,7 @@ while [ $# -gt 0 ]; do
     *) targets+=("$1"); shift ;;
     esac
 done
-all=(PropertyListFuzzer ImageFuzzer SceneFuzzer LiveCommandFuzzer)
+all=(PropertyListFuzzer ImageFuzzer SceneFuzzer LiveCommandFuzzer SettingsCommandFuzzer)
 if [ ${#targets[@]} -eq 0 ]; then
     targets=("${all[@]}")
 fi
@@ -43,6 +43,7 @@ seeds_of() {
     ImageFuzzer) echo "$corpus/png $corpus/jpeg" ;;
     SceneFuzzer) echo "$root/scenes" ;;
     LiveCommandFuzzer) echo "$root/fuzz/seeds/live" ;;
+    SettingsCommandFuzzer) echo "$root/fuzz/seeds/settings" ;;
     *) echo "fuzz/run.sh: no target $1 (one of ${all[*]})" >&2; return 1 ;;
     esac
 }

@@ -1,7 +1,9 @@
 #include "apps/common/CommandLine.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <filesystem>
 
 namespace lumin::apps {
 namespace {
@@ -34,6 +36,22 @@ std::string usageOf(const CLI::App& command) {
         name = parent->get_name() + " " + name;
     }
     return command.get_formatter()->make_help(&command, name, CLI::AppFormatMode::Normal);
+}
+
+CLI::Validator pictureFileValidator() {
+    return CLI::Validator(
+        [](const std::string& file) -> std::string {
+            if (file == "-") {
+                return "a picture goes into a file, not standard output";
+            }
+            std::string extension = std::filesystem::path(file).extension().string();
+            std::transform(extension.begin(), extension.end(), extension.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            return extension == ".png"
+                       ? ""
+                       : file + ": a picture is written as PNG only; give a name ending in .png";
+        },
+        "FILE.png");
 }
 
 int usageFailure(std::string_view command, std::string_view message, std::string_view usage) {

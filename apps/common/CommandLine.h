@@ -23,6 +23,10 @@ int usageFailure(std::string_view command, std::string_view message, std::string
 // The usage text of a command made with CLI11, in the tools' words.
 std::string usageOf(const CLI::App& command);
 
+// Checks an option that names a picture to write: a file (not "-") whose
+// name ends in .png, any case. Its message names the file.
+CLI::Validator pictureFileValidator();
+
 // What `--device-root` says of its default, shown in every usage text.
 inline constexpr const char* deviceRootHelp =
     "The folder that plays the phone (default: $LUMIN_DEVICE_ROOT, else the build's device "

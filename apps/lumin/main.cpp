@@ -19,11 +19,12 @@
 
 namespace {
 
-// `lumin springboard ...` is the stand-in program beside this one, so that
-// the light commands never load what SpringBoard needs.
-int runSpringBoard(const std::vector<std::string>& arguments) {
+// `lumin springboard ...` and `lumin settings ...` are the stand-in programs
+// beside this one (lumin-springboard, lumin-settings), so that the light
+// commands never load what SpringBoard or the Settings app needs.
+int runStandIn(std::string_view command, const std::vector<std::string>& arguments) {
     std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");
-    std::string name = (self.parent_path() / "lumin-springboard").string();
+    std::string name = (self.parent_path() / ("lumin-" + std::string(command))).string();
     std::vector<std::string> words = arguments;
     std::vector<char*> argv{name.data()};
     for (std::string& word : words) {
@@ -31,7 +32,8 @@ int runSpringBoard(const std::vector<std::string>& arguments) {
     }
     argv.push_back(nullptr);
     execv(name.c_str(), argv.data());
-    std::cerr << "lumin springboard: cannot start the stand-in: " << std::strerror(errno) << "\n";
+    std::cerr << "lumin " << command << ": cannot start the stand-in: " << std::strerror(errno)
+              << "\n";
     return 1;
 }
 
@@ -39,8 +41,8 @@ int runSpringBoard(const std::vector<std::string>& arguments) {
 // words follow the phone's tools (-int, -1, ...), which the option parser
 // would take for bundles of short flags.
 int runOwnCommand(std::string_view command, const std::vector<std::string>& arguments) {
-    if (command == "springboard") {
-        return runSpringBoard(arguments);
+    if (command == "springboard" || command == "settings") {
+        return runStandIn(command, arguments);
     }
     if (command == "defaults") {
         return lumin::apps::runDefaultsCommand(arguments);
@@ -49,7 +51,8 @@ int runOwnCommand(std::string_view command, const std::vector<std::string>& argu
 }
 
 bool readsOwnWords(std::string_view command) {
-    return command == "springboard" || command == "defaults" || command == "notifyutil";
+    return command == "springboard" || command == "settings" || command == "defaults" ||
+           command == "notifyutil";
 }
 
 } // namespace
@@ -59,28 +62,33 @@ int main(int argc, char** argv) {
     if (!words.empty() && readsOwnWords(words[0])) {
         return runOwnCommand(words[0], std::vector<std::string>(words.begin() + 1, words.end()));
     }
-    static constexpr std::string_view known[] = {"springboard", "defaults", "notifyutil",
-                                                 "colour",      "color",    "help"};
+    static constexpr std::string_view known[] = {
+        "springboard", "settings", "defaults", "notifyutil", "colour", "color", "help"};
     if (!words.empty() && !words[0].starts_with('-') &&
         std::find(std::begin(known), std::end(known), words[0]) == std::end(known)) {
         // Named here: the option parser would only say a command is missing.
         return lumin::apps::usageFailure(
             "", "unknown command \"" + words[0] + "\" (see lumin help)",
-            "usage: lumin COMMAND [ARGUMENTS]...; commands: springboard, defaults, notifyutil, "
-            "colour, help\n");
+            "usage: lumin COMMAND [ARGUMENTS]...; commands: springboard, settings, defaults, "
+            "notifyutil, colour, help\n");
     }
     // `lumin help COMMAND` is `lumin COMMAND --help`.
     if (words.size() == 2 && words[0] == "help" && readsOwnWords(words[1])) {
         return runOwnCommand(words[1], {"--help"});
     }
 
-    CLI::App app("Lumin's tools: the SpringBoard stand-in and helpers around it", "lumin");
+    CLI::App app("Lumin's tools: the SpringBoard and Settings app stand-ins and helpers around "
+                 "them",
+                 "lumin");
     app.require_subcommand(1);
     app.set_version_flag("--version", std::string(lumin::apps::toolsVersion),
                          "Print the tools' version");
     // Listed for the usage text; each reads its own words (see above).
     app.add_subcommand("springboard", "Run the SpringBoard stand-in with the libraries of a "
                                       "device root (see lumin help springboard)")
+        ->allow_extras();
+    app.add_subcommand("settings", "Drive Lumin's page in the Settings app stand-in with the "
+                                   "preference bundles of a device root (see lumin help settings)")
         ->allow_extras();
     app.add_subcommand("defaults", "Read and change the preferences of a device root, as the "
                                    "phone's defaults (see lumin help defaults)")
@@ -95,7 +103,8 @@ int main(int argc, char** argv) {
     std::string helpTopic;
     CLI::App* help = app.add_subcommand("help", "Print the usage of lumin, or of one COMMAND");
     help->add_option("COMMAND", helpTopic, "The command")
-        ->check(CLI::IsMember({"springboard", "defaults", "notifyutil", "colour", "color"}));
+        ->check(CLI::IsMember(
+            {"springboard", "settings", "defaults", "notifyutil", "colour", "color"}));
     help->callback([&] {
         if (helpTopic.empty()) {
             std::cout << lumin::apps::usageOf(app);

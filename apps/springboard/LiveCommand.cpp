@@ -1,66 +1,9 @@
 #include "apps/springboard/LiveCommand.h"
 
-#include <cctype>
 #include <vector>
 
 namespace lumin::apps {
 namespace {
-
-struct Words {
-    std::vector<std::string> words;
-    std::string problem; // set when a quote is left open
-};
-
-bool isBlank(char c) {
-    return std::isspace(static_cast<unsigned char>(c)) != 0;
-}
-
-// Splits a line into words as a shell does, without expansions.
-Words splitWords(std::string_view line) {
-    Words result;
-    std::string word;
-    bool inWord = false;
-    char quote = 0;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        const char c = line[i];
-        if (quote == '\'') {
-            if (c == '\'') {
-                quote = 0;
-            } else {
-                word += c;
-            }
-        } else if (c == '\\' && i + 1 < line.size()) {
-            word += line[++i];
-            inWord = true;
-        } else if (quote == '"') {
-            if (c == '"') {
-                quote = 0;
-            } else {
-                word += c;
-            }
-        } else if (c == '"' || c == '\'') {
-            quote = c;
-            inWord = true;
-        } else if (isBlank(c)) {
-            if (inWord) {
-                result.words.push_back(std::move(word));
-                word.clear();
-                inWord = false;
-            }
-        } else {
-            word += c;
-            inWord = true;
-        }
-    }
-    if (quote) {
-        result.problem = std::string("a ") + quote + " is not closed";
-        return result;
-    }
-    if (inWord) {
-        result.words.push_back(std::move(word));
-    }
-    return result;
-}
 
 LiveCommandParse problem(std::string text) {
     return LiveCommandParse{std::nullopt, std::move(text)};
@@ -77,7 +20,7 @@ constexpr const char* knownCommands =
 } // namespace
 
 LiveCommandParse parseLiveCommand(std::string_view line) {
-    Words split = splitWords(line);
+    CommandWords split = splitCommandWords(line);
     if (!split.problem.empty()) {
         return problem(split.problem);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "apps/common/CommandWords.h"
 #include "platform/uikit/UITraitCollection.h"
 
 #include <optional>
@@ -12,7 +13,7 @@ namespace lumin::apps {
 // The commands that change a running lock screen, one a line on standard
 // input in live mode. Words are separated by blanks; a word with blanks in
 // it is quoted ("Lunch at one?" or 'Lunch at one?'), and a backslash takes
-// the next character as it is.
+// the next character as it is (see splitCommandWords).
 //
 //   track FILE | track none            what plays now: the track with that artwork, or nothing
 //   style light | style dark           the display's interface style
@@ -41,11 +42,7 @@ struct BulletinCommand {
     std::string title;
     std::string message;
 };
-struct RenderCommand {};
-struct ReportCommand {};
-struct QuitCommand {};
-struct NoCommand {};
-
+// RenderCommand, ReportCommand, QuitCommand and NoCommand: see CommandWords.h.
 using LiveCommand = std::variant<NoCommand, TrackCommand, StyleCommand, NotifyCommand,
                                  BulletinCommand, RenderCommand, ReportCommand, QuitCommand>;
 

@@ -1,5 +1,6 @@
 #include "apps/springboard/LockScreenReport.h"
 
+#include "apps/common/ReportJson.h"
 #include "platform/foundation/NSArray.h"
 #include "platform/foundation/NSObject+KeyValueCoding.h"
 #include "platform/foundation/NSString.h"
@@ -17,11 +18,6 @@
 #include "platform/uikit/UIColor.h"
 #include "platform/uikit/UIStackView.h"
 #include "platform/uikit/UIView.h"
-
-#include <algorithm>
-#include <charconv>
-#include <cmath>
-#include <nlohmann/json.hpp>
 
 namespace lumin::apps {
 namespace {
@@ -61,92 +57,40 @@ LockScreenReport::Widget widgetOf(const Ref<WGWidgetPlatterView>& platter) {
     };
 }
 
-// ---- JSON ----------------------------------------------------------------
-
-void appendString(std::string& out, const std::string& text) {
-    // The library's escaping; invalid UTF-8 is replaced rather than refused.
-    out += nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
-
-void appendComponent(std::string& out, double value) {
-    if (!std::isfinite(value)) {
-        out += "null";
-        return;
-    }
-    char text[32];
-    const auto result = std::to_chars(text, text + sizeof text, value);
-    out.append(text, result.ptr);
-}
-
-void appendColour(std::string& out, const LockScreenReport::Colour& colour) {
-    if (!colour) {
-        out += "null";
-        return;
-    }
-    out += "{\"red\": ";
-    appendComponent(out, colour->red);
-    out += ", \"green\": ";
-    appendComponent(out, colour->green);
-    out += ", \"blue\": ";
-    appendComponent(out, colour->blue);
-    out += ", \"alpha\": ";
-    // The opacity the colour is drawn with: the compositor takes alpha in
-    // 0..1, so a tint strength of 1e308 (an infinite alpha) is fully opaque
-    // rather than a number JSON cannot carry.
-    appendComponent(out, std::isnan(colour->alpha) ? 0.0 : std::clamp(colour->alpha, 0.0, 1.0));
-    out += '}';
-}
-
-// "[\n    item,\n    item\n  ]", or "[]" when empty.
-template <class Item, class AppendItem>
-void appendList(std::string& out, const std::vector<Item>& items, AppendItem appendItem) {
-    if (items.empty()) {
-        out += "[]";
-        return;
-    }
-    out += "[\n";
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        out += "    ";
-        appendItem(items[i]);
-        out += i + 1 < items.size() ? ",\n" : "\n";
-    }
-    out += "  ]";
-}
-
 } // namespace
 
 std::string LockScreenReport::toJson() const {
     std::string out = "{\n  \"style\": ";
     out += style == UIUserInterfaceStyleDark ? "\"dark\"" : "\"light\"";
     out += ",\n  \"notifications\": ";
-    appendList(out, notifications, [&](const Notification& notification) {
+    appendJsonList(out, notifications, [&](const Notification& notification) {
         out += "{\"app\": ";
-        appendString(out, notification.app);
+        appendJsonString(out, notification.app);
         out += ", \"title\": ";
-        appendString(out, notification.title);
+        appendJsonString(out, notification.title);
         out += ", \"material\": ";
-        appendColour(out, notification.material);
+        appendJsonColour(out, notification.material);
         out += ", \"buttons\": [";
         for (std::size_t i = 0; i < notification.buttons.size(); ++i) {
             out += i ? ", " : "";
-            appendColour(out, notification.buttons[i]);
+            appendJsonColour(out, notification.buttons[i]);
         }
         out += "]}";
     });
     out += ",\n  \"widgets\": ";
-    appendList(out, widgets, [&](const Widget& widget) {
+    appendJsonList(out, widgets, [&](const Widget& widget) {
         out += "{\"name\": ";
-        appendString(out, widget.name);
+        appendJsonString(out, widget.name);
         out += ", \"background\": ";
-        appendColour(out, widget.background);
+        appendJsonColour(out, widget.background);
         out += ", \"headerBackground\": ";
-        appendColour(out, widget.headerBackground);
+        appendJsonColour(out, widget.headerBackground);
         out += '}';
     });
     out += ",\n  \"media\": ";
     if (media) {
         out += "{\"material\": ";
-        appendColour(out, media->material);
+        appendJsonColour(out, media->material);
         out += '}';
     } else {
         out += "null";

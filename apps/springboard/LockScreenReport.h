@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/uikit/ColorComponents.h"
+#include "apps/common/ReportJson.h"
 #include "platform/uikit/UITraitCollection.h"
 
 #include <optional>
@@ -20,7 +20,7 @@ namespace lumin::apps {
 // there to have one; a pattern-like colour, which has no RGB form, counts
 // as none too).
 struct LockScreenReport {
-    using Colour = std::optional<uikit::ColorComponents::Rgba>;
+    using Colour = ReportColour;
 
     struct Notification {
         std::string app;             // the bundle identifier of the notification's app
@@ -52,7 +52,8 @@ struct LockScreenReport {
     //
     // where C is null or {"red": R, "green": G, "blue": B, "alpha": A}, each
     // component in the shortest form that reads back as the same double (a
-    // component that is not a finite number, which JSON cannot hold, is null).
+    // component that is not a finite number, which JSON cannot hold, is null;
+    // see appendJsonColour).
     std::string toJson() const;
 };
 

@@ -15,9 +15,7 @@
 #include "platform/objc/Message.h"
 #include "platform/springboard/BBBulletin.h"
 
-#include <algorithm>
 #include <atomic>
-#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <dlfcn.h>
@@ -215,20 +213,7 @@ void configureSpringBoardCommand(CLI::App& command, SpringBoardOptions& options,
         .add_option("--render", options.render,
                     "Draw the lock screen into this PNG file: the phone's width and scale, as "
                     "tall as the screen or the page")
-        ->check(CLI::Validator(
-            [](const std::string& file) -> std::string {
-                if (file == "-") {
-                    return "a picture goes into a file, not standard output";
-                }
-                std::string extension = std::filesystem::path(file).extension().string();
-                std::transform(extension.begin(), extension.end(), extension.begin(),
-                               [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-                return extension == ".png"
-                           ? ""
-                           : file + ": a picture is written as PNG only; give a name ending "
-                                    "in .png";
-            },
-            "FILE.png"));
+        ->check(pictureFileValidator());
     command.add_option("--report", options.report,
                        "Write the colours the views hold as JSON to this file (- for standard "
                        "output)");

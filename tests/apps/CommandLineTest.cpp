@@ -37,6 +37,8 @@ TEST(CommandLine, EveryUsageErrorNamesTheWordAndShowsTheUsageInOneStyle) {
         {{"colour"}, "colour", "FILE is required"},
         {{"springboard", "--bad"}, "springboard", "--bad"},
         {{"springboard", "--render", "picture.jpg"}, "springboard", "picture.jpg"},
+        {{"settings", "--style", "sepia"}, "settings", "sepia"},
+        {{"settings", "--render", "page.gif"}, "settings", "page.gif"},
         {{"defaults", "frob", "a.domain"}, "defaults", "frob"},
         {{"defaults", "write", "a.domain", "k", "-number", "1"}, "defaults", "-number"},
         {{"notifyutil", "-x", "a.name"}, "notifyutil", "-x"},
@@ -65,12 +67,13 @@ TEST(CommandLine, HelpAndVersionGoToStandardOutput) {
 
     const ToolRun overview = runTool({"help"});
     EXPECT_EQ(overview.status, 0);
-    for (const char* command : {"springboard", "defaults", "notifyutil", "colour, color"}) {
+    for (const char* command :
+         {"springboard", "settings", "defaults", "notifyutil", "colour, color"}) {
         EXPECT_THAT(overview.out, HasSubstr(command));
     }
     const std::pair<const char*, const char*> topics[] = {
-        {"springboard", "--live"}, {"defaults", "read DOMAIN"}, {"notifyutil", "-w NAME"},
-        {"colour", "--average"},   {"color", "--average"},
+        {"springboard", "--live"}, {"settings", "--locale"}, {"defaults", "read DOMAIN"},
+        {"notifyutil", "-w NAME"}, {"colour", "--average"},  {"color", "--average"},
     };
     for (const auto& [topic, shown] : topics) {
         const ToolRun help = runTool({"help", topic});

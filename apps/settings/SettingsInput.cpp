@@ -1,0 +1,94 @@
+#include "apps/settings/SettingsInput.h"
+
+#include <charconv>
+#include <cmath>
+#include <system_error>
+#include <vector>
+
+namespace lumin::apps {
+namespace {
+
+SettingsCommandParse problem(std::string text) {
+    return SettingsCommandParse{std::nullopt, std::move(text)};
+}
+
+SettingsCommandParse command(SettingsCommand parsed) {
+    return SettingsCommandParse{std::move(parsed), {}};
+}
+
+// The whole word as a finite number; none for anything else, including
+// numbers too large for a double.
+std::optional<double> finiteNumber(const std::string& word) {
+    double value = 0;
+    const char* end = word.data() + word.size();
+    const auto [stop, error] = std::from_chars(word.data(), end, value);
+    if (word.empty() || error != std::errc() || stop != end || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+constexpr const char* knownCommands =
+    "switch ROW on|off, slide ROW VALUE, tap ROW, back, reload, render, report or quit";
+
+} // namespace
+
+SettingsCommandParse parseSettingsCommand(std::string_view line) {
+    CommandWords split = splitCommandWords(line);
+    if (!split.problem.empty()) {
+        return problem(split.problem);
+    }
+    const std::vector<std::string>& words = split.words;
+    if (words.empty() || words[0].starts_with('#')) {
+        return command(NoCommand{});
+    }
+    const std::string& verb = words[0];
+    const std::size_t arguments = words.size() - 1;
+    auto usage = [&](const char* form) {
+        return problem(verb + " takes " + form + " (quote words with blanks in them)");
+    };
+
+    if (verb == "switch") {
+        if (arguments != 2 || (words[2] != "on" && words[2] != "off")) {
+            return usage("ROW, then on or off");
+        }
+        return command(SwitchCommand{words[1], words[2] == "on"});
+    }
+    if (verb == "slide") {
+        if (arguments != 2) {
+            return usage("ROW VALUE");
+        }
+        const std::optional<double> value = finiteNumber(words[2]);
+        if (!value) {
+            return problem("slide takes ROW VALUE, where VALUE is a finite decimal number (0.5, "
+                           "-2, 1e-3), not \"" +
+                           words[2] + "\"");
+        }
+        return command(SlideCommand{words[1], *value});
+    }
+    if (verb == "tap") {
+        if (arguments != 1) {
+            return usage("ROW");
+        }
+        return command(TapCommand{words[1]});
+    }
+    if (verb == "back" || verb == "reload" || verb == "render" || verb == "report" ||
+        verb == "quit") {
+        if (arguments != 0) {
+            return usage("no arguments");
+        }
+        if (verb == "back") {
+            return command(BackCommand{});
+        }
+        if (verb == "reload") {
+            return command(ReloadCommand{});
+        }
+        if (verb == "render") {
+            return command(RenderCommand{});
+        }
+        return verb == "report" ? command(ReportCommand{}) : command(QuitCommand{});
+    }
+    return problem("unknown command \"" + verb + "\"; commands are " + knownCommands);
+}
+
+} // namespace lumin::apps

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "apps/common/CommandWords.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace lumin::apps {
+
+// The commands that drive the page shown in the Settings app stand-in, one a
+// line on standard input in live mode. Words are separated by blanks; a word
+// with blanks in it is quoted ("Tint strength" or 'Tint strength'), and a
+// backslash takes the next character as it is (see splitCommandWords).
+//
+//   switch ROW on | switch ROW off   turn a switch row on or off
+//   slide ROW VALUE                  move a slider row to VALUE
+//   tap ROW                          tap a row (a link opens its page, a button acts)
+//   back                             leave the page on top for the one below
+//   reload                           read the page's rows and values again
+//   render                           draw the page now
+//   report                           write the report now
+//   quit                             stop
+//
+// ROW names a row of the page on top, by its id or its label as the report
+// shows them. VALUE is a finite decimal number ("0.5", "-2", "1e-3"; not
+// "nan" or "inf"). A blank line, or one starting with "#", is no command.
+struct SwitchCommand {
+    std::string row;
+    bool on = false;
+};
+struct SlideCommand {
+    std::string row;
+    double value = 0;
+};
+struct TapCommand {
+    std::string row;
+};
+struct BackCommand {};
+struct ReloadCommand {};
+// NoCommand, RenderCommand, ReportCommand and QuitCommand: see CommandWords.h.
+
+using SettingsCommand =
+    std::variant<NoCommand, SwitchCommand, SlideCommand, TapCommand, BackCommand, ReloadCommand,
+                 ReportCommand, RenderCommand, QuitCommand>;
+
+// The command of one line, or a message saying what is wrong with it and
+// what was expected (without the line's number, which the caller knows).
+struct SettingsCommandParse {
+    std::optional<SettingsCommand> command;
+    std::string problem;
+};
+
+SettingsCommandParse parseSettingsCommand(std::string_view line);
+
+} // namespace lumin::apps

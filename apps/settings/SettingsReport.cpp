@@ -1,0 +1,63 @@
+#include "apps/settings/SettingsReport.h"
+
+#include <string>
+
+namespace lumin::apps {
+namespace {
+
+void appendOptionalString(std::string& out, const std::optional<std::string>& text) {
+    if (text) {
+        appendJsonString(out, *text);
+    } else {
+        out += "null";
+    }
+}
+
+void appendValue(std::string& out, const SettingsReport::RowValue& value) {
+    struct {
+        std::string& out;
+        void operator()(std::monostate) const { out += "null"; }
+        void operator()(bool on) const { out += on ? "true" : "false"; }
+        void operator()(std::int64_t number) const { out += std::to_string(number); }
+        void operator()(double number) const { appendJsonNumber(out, number); }
+        void operator()(const std::string& text) const { appendJsonString(out, text); }
+    } visitor{out};
+    std::visit(visitor, value);
+}
+
+} // namespace
+
+std::string SettingsReport::toJson() const {
+    std::string out = "{\n  \"page\": ";
+    appendJsonString(out, page);
+    out += ",\n  \"style\": ";
+    out += style == UIUserInterfaceStyleDark ? "\"dark\"" : "\"light\"";
+    out += ",\n  \"tint\": ";
+    appendJsonColour(out, tint);
+    out += ",\n  \"navigationBarTint\": ";
+    appendJsonColour(out, navigationBarTint);
+    out += ",\n  \"rows\": ";
+    appendJsonList(out, rows, [&](const Row& row) {
+        out += "{\"id\": ";
+        appendOptionalString(out, row.id);
+        out += ", \"cell\": ";
+        appendJsonString(out, row.cell);
+        out += ", \"class\": ";
+        appendOptionalString(out, row.cellClass);
+        out += ", \"label\": ";
+        appendOptionalString(out, row.label);
+        out += ", \"value\": ";
+        appendValue(out, row.value);
+        out += ", \"footer\": ";
+        appendOptionalString(out, row.footer);
+        out += '}';
+    });
+    out += ",\n  \"opened\": ";
+    appendJsonList(out, opened, [&](const std::string& url) { appendJsonString(out, url); });
+    out += ",\n  \"impacts\": ";
+    out += std::to_string(impacts);
+    out += "\n}\n";
+    return out;
+}
+
+} // namespace lumin::apps

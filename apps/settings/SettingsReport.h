@@ -1,0 +1,60 @@
+#pragma once
+
+#include "apps/common/ReportJson.h"
+#include "platform/uikit/UITraitCollection.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace lumin::apps {
+
+// What the page on top of the Settings app stand-in shows: its rows with
+// their values, and the tints its controller set. Plain values, filled in by
+// the host from the controller and its specifiers.
+struct SettingsReport {
+    using Colour = ReportColour;
+
+    // A row's value: none (a row without one, as a link or a group), a
+    // switch's state, or a number or text the row holds.
+    using RowValue = std::variant<std::monostate, bool, std::int64_t, double, std::string>;
+
+    struct Row {
+        std::optional<std::string> id;        // the specifier's identifier (its key)
+        std::string cell;                     // the cell type: PSSwitchCell, PSLinkCell, ...
+        std::optional<std::string> cellClass; // a custom cell's class, if any
+        std::optional<std::string> label;
+        RowValue value;
+        std::optional<std::string> footer; // the text under a group
+    };
+
+    std::string page; // the page's title
+    UIUserInterfaceStyle style = UIUserInterfaceStyleLight;
+    Colour tint;              // the page's own tint colour (none: the system's)
+    Colour navigationBarTint; // the navigation bar's tint colour
+    std::vector<Row> rows;    // top to bottom
+    // What the page asked the system to open (URLs), oldest first.
+    std::vector<std::string> opened;
+    int impacts = 0; // haptic impacts the page played
+
+    // The report as JSON, one entry a line, with the keys in this order:
+    //
+    //   {"page": TITLE,
+    //    "style": "light"|"dark",
+    //    "tint": C,
+    //    "navigationBarTint": C,
+    //    "rows": [{"id": ID|null, "cell": CELL, "class": CLASS|null, "label": TEXT|null,
+    //              "value": V, "footer": TEXT|null}, ...],
+    //    "opened": [URL, ...],
+    //    "impacts": N}
+    //
+    // where C is a colour as in the lock-screen report (see appendJsonColour),
+    // V is null, true or false, an integer, a number (shortest form that
+    // reads back the same; null when not finite) or a string. Text that is
+    // not valid UTF-8 has its bad bytes replaced.
+    std::string toJson() const;
+};
+
+} // namespace lumin::apps
