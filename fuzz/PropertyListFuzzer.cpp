@@ -1,4 +1,4 @@
-// The guarded property-list reader on any bytes: XML, binary or neither.
+// The guarded property-list reader on any bytes: XML, binary, OpenStep or none.
 // Whatever it accepts and can write must read back, and write the same again
 // (the first write may round a date to whole seconds; later ones change
 // nothing).

@@ -6,14 +6,15 @@
 #
 #   --seconds N    fuzz each target for N seconds (default 60)
 #   --seeds-only   run each target once over its seed corpus and stop
-#   TARGET         PropertyListFuzzer, ImageFuzzer, SceneFuzzer,
-#                  LiveCommandFuzzer, SettingsCommandFuzzer (default: all)
+#   TARGET         PropertyListFuzzer, OpenStepPropertyListFuzzer, ImageFuzzer,
+#                  SceneFuzzer, LiveCommandFuzzer, SettingsCommandFuzzer
+#                  (default: all)
 #
 # Seeds come from the shared test corpus beside the repository (or
-# $LUMIN_CORPUS_DIR), the example scenes and fuzz/seeds/ (command lines, and
-# inputs that once crashed a target); what a run finds is kept in
-# build-fuzz/corpus/TARGET and used by the next run. A crash's input is saved
-# in build-fuzz/artifacts/; each run's log is build-fuzz/logs/TARGET.log.
+# $LUMIN_CORPUS_DIR), the example scenes and fuzz/seeds/ (command lines,
+# OpenStep texts, and inputs that once crashed a target); what a run finds is
+# kept in build-fuzz/corpus/TARGET and used by the next run. A crash's input is
+# saved in build-fuzz/artifacts/; each run's log is build-fuzz/logs/TARGET.log.
 # Exits 1 if any target failed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -31,7 +32,8 @@ while [ $# -gt 0 ]; do
     *) targets+=("$1"); shift ;;
     esac
 done
-all=(PropertyListFuzzer ImageFuzzer SceneFuzzer LiveCommandFuzzer SettingsCommandFuzzer)
+all=(PropertyListFuzzer OpenStepPropertyListFuzzer ImageFuzzer SceneFuzzer LiveCommandFuzzer
+     SettingsCommandFuzzer)
 if [ ${#targets[@]} -eq 0 ]; then
     targets=("${all[@]}")
 fi
@@ -39,7 +41,10 @@ fi
 corpus="${LUMIN_CORPUS_DIR:-$root/../shared/corpus}"
 seeds_of() {
     case "$1" in
-    PropertyListFuzzer) echo "$corpus/plist $corpus/rootplists $root/fuzz/seeds/plist" ;;
+    PropertyListFuzzer)
+        echo "$corpus/plist $corpus/rootplists $root/fuzz/seeds/plist $root/fuzz/seeds/openstep"
+        ;;
+    OpenStepPropertyListFuzzer) echo "$root/fuzz/seeds/openstep $corpus/rootplists" ;;
     ImageFuzzer) echo "$corpus/png $corpus/jpeg" ;;
     SceneFuzzer) echo "$root/scenes" ;;
     LiveCommandFuzzer) echo "$root/fuzz/seeds/live" ;;

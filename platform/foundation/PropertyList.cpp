@@ -2,6 +2,7 @@
 
 #include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/BinaryPropertyList.h"
+#include "platform/foundation/OpenStepPropertyList.h"
 #include "platform/foundation/PropertyListGuard.h"
 #include "platform/foundation/PropertyListNode.h"
 #include "platform/foundation/RegularFile.h"
@@ -92,6 +93,17 @@ Result<Value> parseXml(std::string_view text, const Limits& limits) {
     return valueFromNode(root.get(), limits);
 }
 
+// Whether text that starts with its first token is XML. Only OpenStep data
+// (<0fbd 7a>) also starts with '<': after it come hex digits and blanks up to
+// the '>', where XML has a name (<plist>, <dict>), '?' or '!'.
+bool startsXml(std::string_view text) {
+    if (!text.starts_with('<')) {
+        return false;
+    }
+    const std::size_t end = text.find_first_not_of("0123456789abcdefABCDEF \t\r\n\f\v", 1);
+    return end != std::string_view::npos && text[end] != '>';
+}
+
 } // namespace
 
 Result<Value> parse(std::string_view bytes, const Limits& limits) {
@@ -110,10 +122,10 @@ Result<Value> parse(std::string_view bytes, const Limits& limits) {
     constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
     std::string_view text = bytes.starts_with(byteOrderMark) ? bytes.substr(3) : bytes;
     const std::size_t start = text.find_first_not_of(" \t\r\n");
-    if (start == std::string_view::npos || text[start] != '<') {
-        return Error{ErrorKind::Invalid, "neither an XML nor a binary property list"};
+    if (start != std::string_view::npos && startsXml(text.substr(start))) {
+        return parseXml(text, limits);
     }
-    return parseXml(text, limits);
+    return parseOpenStep(bytes, limits);
 }
 
 Result<Value> readFile(const std::filesystem::path& path, const Limits& limits) {

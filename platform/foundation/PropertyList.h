@@ -8,12 +8,16 @@
 #include <string>
 #include <string_view>
 
-// Reading and writing property lists: XML and binary read, XML written. Input
-// is untrusted; see Limits for what is refused and why.
+// Reading and writing property lists: XML, binary and OpenStep (the old NeXT
+// text form, see OpenStepPropertyList.h) read, XML written. Input is
+// untrusted; see Limits for what is refused and why.
 namespace plist {
 
-// Parses an XML or a binary property list, told apart by their first bytes.
-// Errors say what is wrong but not where the bytes came from.
+// Parses an XML, a binary or an OpenStep property list, told apart by their
+// first bytes: "bplist" starts a binary one; '<' after any byte order mark and
+// blanks an XML one, unless what follows is OpenStep data (hex digits and
+// blanks up to a '>'); anything else is read as OpenStep. Errors say what is
+// wrong but not where the bytes came from.
 Result<Value> parse(std::string_view bytes, const Limits& limits = {});
 
 // Reads and parses the file at `path`, which it never changes. A missing file

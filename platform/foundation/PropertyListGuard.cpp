@@ -491,8 +491,6 @@ struct Walked {
     std::uint64_t weight = 0; // of the tree it unfolds to, see Limits::unfoldingFactor
 };
 
-constexpr std::uint64_t valueWeight = 64;
-
 enum class Visit : std::uint8_t { NotYet, OnPath, Done };
 
 // A container being walked: the next of its references to follow, and what its
@@ -617,10 +615,10 @@ private:
             return push(index, object);
         }
         visits_[slot] = Visit::Done;
-        walked_[slot] =
-            Walked{0, valueWeight + (object.isString() || object.type == binary::ObjectType::Data
-                                         ? object.bodySize
-                                         : 0)};
+        walked_[slot] = Walked{0, Limits::valueWeight +
+                                      (object.isString() || object.type == binary::ObjectType::Data
+                                           ? object.bodySize
+                                           : 0)};
         return add(walked_[slot]);
     }
 
@@ -644,7 +642,8 @@ private:
         stack_.pop_back();
         const auto slot = static_cast<std::size_t>(frame.index);
         visits_[slot] = Visit::Done;
-        walked_[slot] = Walked{frame.sum.height + 1, saturatingAdd(frame.sum.weight, valueWeight)};
+        walked_[slot] =
+            Walked{frame.sum.height + 1, saturatingAdd(frame.sum.weight, Limits::valueWeight)};
         return add(walked_[slot]);
     }
 

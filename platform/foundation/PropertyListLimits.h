@@ -34,9 +34,12 @@ struct Limits {
     // A binary list may name one object from many places, and libplist copies
     // that object into every place that names it, so a small file can unfold
     // into an exponentially large tree. The unfolded tree may weigh at most
-    // this many times maxBytes, where each value weighs 64 plus the bytes of
-    // its string or data. An XML list cannot share, and is bounded by maxBytes.
+    // this many times maxBytes, where each value weighs valueWeight plus the
+    // bytes of its string or data. An XML list cannot share, and is bounded by
+    // maxBytes. An OpenStep list cannot share either, but spells a value in as
+    // little as two bytes, so its tree is held to the same weight.
     static constexpr std::size_t unfoldingFactor = 16;
+    static constexpr std::size_t valueWeight = 64;
 };
 
 // Why input nested beyond the limits was refused.

@@ -1,6 +1,7 @@
 #include "platform/foundation/PropertyListNode.h"
 
 #include "platform/foundation/BinaryPropertyList.h"
+#include "platform/foundation/Utf8.h"
 
 #include <bit>
 #include <cassert>
@@ -133,49 +134,11 @@ struct ReadFrame {
 
 // XML 1.0 has no way to write NUL or the other C0 controls but tab, newline
 // and return; and libplist takes C strings, so a NUL would cut the text short.
-// The length of the UTF-8 sequence at the start of `text` and the character it
-// encodes, or a length of 0 when it is not well-formed UTF-8 (a stray or
-// missing continuation byte, an overlong form, a surrogate, beyond U+10FFFF).
-std::pair<std::size_t, char32_t> decodeUtf8(std::string_view text) {
-    const auto byte = [&](std::size_t i) {
-        return static_cast<unsigned char>(text[i]);
-    };
-    const unsigned char lead = byte(0);
-    if (lead < 0x80) {
-        return {1, lead};
-    }
-    std::size_t length = 0;
-    char32_t code = 0;
-    char32_t smallest = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2, code = lead & 0x1F, smallest = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3, code = lead & 0x0F, smallest = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4, code = lead & 0x07, smallest = 0x10000;
-    } else {
-        return {0, 0};
-    }
-    if (text.size() < length) {
-        return {0, 0};
-    }
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(i) & 0xC0) != 0x80) {
-            return {0, 0};
-        }
-        code = (code << 6) | (byte(i) & 0x3F);
-    }
-    if (code < smallest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-        return {0, 0};
-    }
-    return {length, code};
-}
-
 // Other programs read what is written here with strict XML parsers: text must
 // be well-formed UTF-8 of characters XML 1.0 allows.
 Result<void> checkWritableText(std::string_view text, std::string_view what) {
     for (std::size_t at = 0; at < text.size();) {
-        const auto [length, code] = decodeUtf8(text.substr(at));
+        const auto [length, code] = lumin::foundation::decodeUtf8(text.substr(at));
         if (length == 0) {
             return invalid(std::string(what) + " is not valid UTF-8 (at byte " +
                            std::to_string(at) + ")");

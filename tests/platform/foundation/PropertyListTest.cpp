@@ -216,8 +216,13 @@ std::vector<BadContents> badContents() {
     return {
         {"empty file", "", ErrorKind::Invalid, "empty"},
         {"random bytes", std::string("\x00\x01\x02garbage", 10), ErrorKind::Invalid,
-         "neither an XML nor a binary property list"},
-        {"JSON", R"({"appearanceStyle": 1})", ErrorKind::Invalid, "neither an XML nor a binary"},
+         "line 1, column 1: the byte 0x00 starts neither an XML, a binary nor an OpenStep "
+         "property list"},
+        {"JSON", R"({"appearanceStyle": 1})", ErrorKind::Invalid,
+         "line 1, column 19: expected '=' after the key \"appearanceStyle\", found ':'"},
+        {"OpenStep with a ';' missing", "{\n  appearanceStyle = 1\n  colorAlpha = 0.5;\n}",
+         ErrorKind::Invalid,
+         "line 2, column 22: expected ';' after the value of \"appearanceStyle\""},
         {"XML cut short", "<plist><dict><key>colorAlpha</key><real>0.5</real>", ErrorKind::Invalid,
          "ends inside <dict>"},
         {"XML with a key and no value (libplist drops it)",
@@ -426,8 +431,9 @@ TEST(PropertyListCorpus, EveryFileIsReadOrRefusedWithAnError) {
 
 TEST(PropertyListCorpus, KnownFilesGetKnownAnswers) {
     const fs::path data = corpus / "test" / "data";
-    for (const char* name : {"1.plist", "2.plist", "3.plist", "4.plist", "7.plist", "cdata.plist",
-                             "entities.plist", "data.bplist"}) {
+    for (const char* name :
+         {"1.plist", "2.plist", "3.plist", "4.plist", "7.plist", "cdata.plist", "entities.plist",
+          "data.bplist", "o1.ostep", "o2.ostep", "test.strings"}) {
         SCOPED_TRACE(name);
         const Result<Dictionary> read = readDictionaryFile(data / name);
         EXPECT_TRUE(read.ok()) << read.error().message;
@@ -439,8 +445,7 @@ TEST(PropertyListCorpus, KnownFilesGetKnownAnswers) {
         {"uid.bplist", "UID"},
         {"malformed_dict.bplist", "dictionary key but not a string"},
         {"recursion.bplist", "offset table"},
-        {"j1.json", "neither an XML nor a binary"},
-        {"o1.ostep", "neither an XML nor a binary"},
+        {"j1.json", "line 1, column 8: expected '=' after the key \"test\", found ':'"},
     };
     for (const auto& [name, problem] : refused) {
         SCOPED_TRACE(name);
