@@ -107,6 +107,10 @@ std::optional<plist::Value> valueFrom(const NSObject* object, std::size_t depth,
 
 } // namespace
 
+Ref<NSObject> objectFromPropertyList(const plist::Value& value) {
+    return objectFrom(value);
+}
+
 PropertyListRead readPropertyListFile(std::string_view devicePath) {
     auto read = plist::readFile(DeviceRoot::map(devicePath), plist::Limits{});
     if (!read) {

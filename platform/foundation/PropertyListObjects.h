@@ -5,6 +5,10 @@
 #include <string>
 #include <string_view>
 
+namespace plist {
+class Value;
+}
+
 // Property-list files as the platform's objects: dictionaries, arrays,
 // strings, numbers, booleans, data and dates.
 namespace lumin::foundation {
@@ -17,6 +21,9 @@ struct PropertyListRead {
 // Reads the property list at a device path, behind the guards every
 // untrusted file goes through.
 PropertyListRead readPropertyListFile(std::string_view devicePath);
+
+// A value already read (and guarded) as the platform's objects.
+Ref<NSObject> objectFromPropertyList(const plist::Value& value);
 
 // Writes the object tree as an XML property list at a device path,
 // atomically; answers an empty string on success, else the problem.
