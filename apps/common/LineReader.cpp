@@ -11,9 +11,10 @@
 
 namespace lumin::apps {
 
-LineReader::LineReader(int descriptor, LineHandler onLine, std::size_t maxLineBytes)
+LineReader::LineReader(int descriptor, LineHandler onLine, std::size_t maxLineBytes,
+                       std::function<void()> onEnd)
     : descriptor_(descriptor), stopEvent_(::eventfd(0, EFD_CLOEXEC)), onLine_(std::move(onLine)),
-      maxLineBytes_(maxLineBytes) {
+      onEnd_(std::move(onEnd)), maxLineBytes_(maxLineBytes) {
     if (stopEvent_ < 0) {
         // Without a way to wake the thread it could never be joined.
         std::fprintf(stderr, "cannot read standard input: eventfd: %s\n", std::strerror(errno));
@@ -81,6 +82,9 @@ void LineReader::readLines() {
                 onLine_(std::nullopt);
             } else if (!pending_.empty()) {
                 onLine_(std::move(pending_));
+            }
+            if (onEnd_) {
+                onEnd_();
             }
             return;
         }

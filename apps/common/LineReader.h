@@ -31,7 +31,10 @@ public:
     // title a person would type and stops a runaway producer early.
     static constexpr std::size_t defaultMaxLineBytes = limits::commandLineBytes;
 
-    LineReader(int descriptor, LineHandler onLine, std::size_t maxLineBytes = defaultMaxLineBytes);
+    // `onEnd`, when given, is called on the reader's thread once the input
+    // has ended (or failed), after its last line.
+    LineReader(int descriptor, LineHandler onLine, std::size_t maxLineBytes = defaultMaxLineBytes,
+               std::function<void()> onEnd = {});
     ~LineReader();
     LineReader(const LineReader&) = delete;
     LineReader& operator=(const LineReader&) = delete;
@@ -44,6 +47,7 @@ private:
     int descriptor_;
     int stopEvent_ = -1; // an eventfd the destructor writes to
     LineHandler onLine_;
+    std::function<void()> onEnd_;
     std::size_t maxLineBytes_;
     // The reader thread's: the line read so far, and whether it already ran
     // over the bound (then it is dropped up to its newline).

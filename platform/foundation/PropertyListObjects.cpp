@@ -15,9 +15,14 @@
 namespace lumin::foundation {
 namespace {
 
+std::optional<plist::Value> valueFrom(const NSObject* object, std::size_t depth,
+                                      std::string& problem);
+
+} // namespace
+
 // The value tree's depth is bounded by the reader's limits, so converting it
 // by recursion stays within the stack.
-Ref<NSObject> objectFrom(const plist::Value& value) {
+Ref<NSObject> objectFromPropertyList(const plist::Value& value) {
     switch (value.kind()) {
     case plist::Kind::Boolean:
         return NSNumber::from(value.asBoolean());
@@ -37,20 +42,26 @@ Ref<NSObject> objectFrom(const plist::Value& value) {
         std::vector<Ref<NSObject>> items;
         items.reserve(value.asArray().size());
         for (const plist::Value& item : value.asArray()) {
-            items.push_back(objectFrom(item));
+            items.push_back(objectFromPropertyList(item));
         }
         return NSArray::from(std::move(items));
     }
     case plist::Kind::Dictionary: {
         ObjectMap entries;
         for (const auto& [key, item] : value.asDictionary()) {
-            entries.emplace(NSString::from(key), objectFrom(item));
+            entries.emplace(NSString::from(key), objectFromPropertyList(item));
         }
         return NSDictionary::from(std::move(entries));
     }
     }
     return nullptr;
 }
+
+std::optional<plist::Value> propertyListFrom(const NSObject* object, std::string& problem) {
+    return valueFrom(object, 0, problem);
+}
+
+namespace {
 
 // Objects that have no property-list form (and dictionaries with keys that
 // are not strings) make the whole write fail, as on the platform.
@@ -107,22 +118,18 @@ std::optional<plist::Value> valueFrom(const NSObject* object, std::size_t depth,
 
 } // namespace
 
-Ref<NSObject> objectFromPropertyList(const plist::Value& value) {
-    return objectFrom(value);
-}
-
 PropertyListRead readPropertyListFile(std::string_view devicePath) {
     auto read = plist::readFile(DeviceRoot::map(devicePath), plist::Limits{});
     if (!read) {
         return {nullptr, read.error().message};
     }
-    return {objectFrom(read.value()), {}};
+    return {objectFromPropertyList(read.value()), {}};
 }
 
 std::string writePropertyListFile(std::string_view devicePath, const NSObject* root) {
     std::filesystem::path path = DeviceRoot::map(devicePath);
     std::string problem;
-    auto value = root ? valueFrom(root, 0, problem) : std::nullopt;
+    auto value = root ? propertyListFrom(root, problem) : std::nullopt;
     if (!value) {
         return path.string() + ": " + (root ? problem : "nothing to write");
     }

@@ -1,13 +1,11 @@
 #pragma once
 
+#include "platform/foundation/PropertyListValue.h"
 #include "platform/objc/NSObject.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
-
-namespace plist {
-class Value;
-}
 
 // Property-list files as the platform's objects: dictionaries, arrays,
 // strings, numbers, booleans, data and dates.
@@ -18,12 +16,18 @@ struct PropertyListRead {
     std::string problem; // why, naming the file
 };
 
+// A property-list value as the platform's objects: dictionaries are
+// NSDictionary, numbers and booleans NSNumber, and so on.
+Ref<NSObject> objectFromPropertyList(const plist::Value& value);
+
+// The property-list value of an object tree; none, with the problem, for an
+// object that has no property-list form (or a dictionary key that is not a
+// string), or a tree nested too deeply.
+std::optional<plist::Value> propertyListFrom(const NSObject* object, std::string& problem);
+
 // Reads the property list at a device path, behind the guards every
 // untrusted file goes through.
 PropertyListRead readPropertyListFile(std::string_view devicePath);
-
-// A value already read (and guarded) as the platform's objects.
-Ref<NSObject> objectFromPropertyList(const plist::Value& value);
 
 // Writes the object tree as an XML property list at a device path,
 // atomically; answers an empty string on success, else the problem.

@@ -229,6 +229,10 @@ Ref<UIColor> UIView::tintColorImpl() const {
     return UIColor::systemBlueColor();
 }
 
+Ref<UIColor> UIView::ownTintColor() const {
+    return tintColor_;
+}
+
 void UIView::setTintColorImpl(UIColor* color) {
     tintColor_ = Ref<UIColor>::retaining(color);
     AnimationLog::main().noteChange(this, "tintColor");

@@ -97,6 +97,8 @@ public:
     void setHidden(bool hidden);
     // The view's own tint, else its superview's, else the system blue.
     Ref<UIColor> tintColor() const;
+    // The tint set on this view itself; none when it takes its superview's.
+    Ref<UIColor> ownTintColor() const;
     // None returns the view to the inherited tint.
     void setTintColor(Borrowed<UIColor> color);
     // The layer's masksToBounds.

@@ -1,0 +1,407 @@
+#include "apps/settings/SettingsApp.h"
+
+#include "apps/common/OutputFile.h"
+#include "apps/settings/PreferenceBundleInfo.h"
+#include "platform/dispatch/RunLoop.h"
+#include "platform/foundation/DeviceRoot.h"
+#include "platform/foundation/NSBundle.h"
+#include "platform/foundation/NSNumber.h"
+#include "platform/foundation/NSString.h"
+#include "platform/objc/MessageSend.h"
+#include "platform/objc/Runtime.h"
+#include "platform/preferences/PSCellType.h"
+#include "platform/preferences/PSListController.h"
+#include "platform/uikit/UIColor.h"
+#include "platform/uikit/UINavigationController.h"
+#include "platform/uikit/UIScreen.h"
+#include "platform/uikit/UISlider.h"
+#include "platform/uikit/UISwitch.h"
+#include "platform/uikit/UIWindow.h"
+#include "platform/uikit/render/ViewRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+#include <sstream>
+
+namespace lumin::apps {
+namespace {
+
+// Where a view's bounds start, in the window's coordinates.
+CGPoint originInWindow(UIView* view) {
+    CGPoint origin{0, 0};
+    for (Ref<UIView> at = Ref<UIView>::retaining(view); at && at->superview();
+         at = at->superview()) {
+        origin.x += at->frame().origin.x;
+        origin.y += at->frame().origin.y;
+    }
+    return origin;
+}
+
+CGPoint centreInWindow(UIView* view) {
+    const CGPoint origin = originInWindow(view);
+    const CGSize size = view->bounds().size;
+    return {origin.x + size.width / 2, origin.y + size.height / 2};
+}
+
+// The first view of the class in the tree under `view`, depth first.
+template <class T>
+Ref<T> findView(UIView* view) {
+    if (!view) {
+        return nullptr;
+    }
+    if (auto found = objc::cast<T>(Ref<UIView>::retaining(view))) {
+        return found;
+    }
+    Ref<NSArray> children = view->subviews();
+    for (const Ref<NSObject>& child : children->objects()) {
+        if (Ref<T> found = findView<T>(objc::cast<UIView>(child).get())) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+std::optional<std::string> text(const Ref<NSString>& value) {
+    return value ? std::optional<std::string>(value->utf8()) : std::nullopt;
+}
+
+std::optional<std::string> stringProperty(PSSpecifier* row, std::string_view key) {
+    return row->stringProperty(key);
+}
+
+SettingsReport::RowValue reportValue(const Ref<NSObject>& value) {
+    if (auto number = objc::cast<NSNumber>(value)) {
+        return std::visit(
+            [](auto held) -> SettingsReport::RowValue {
+                using Held = decltype(held);
+                if constexpr (std::is_same_v<Held, bool>) {
+                    return held;
+                } else if constexpr (std::is_same_v<Held, double>) {
+                    return held;
+                } else {
+                    return static_cast<std::int64_t>(held);
+                }
+            },
+            number->value());
+    }
+    if (auto string = objc::cast<NSString>(value)) {
+        return string->utf8();
+    }
+    return std::monostate{};
+}
+
+SettingsReport::Colour colourOf(const Ref<UIColor>& colour) {
+    return colour ? colour->components().rgba() : std::nullopt;
+}
+
+std::string describe(double value) {
+    std::ostringstream out;
+    out << value;
+    return out.str();
+}
+
+} // namespace
+
+SettingsApp::SettingsApp(const SettingsOptions& options) : options_(options) {
+    foundation::DeviceRoot::set(options_.deviceRoot);
+    UIScreen::mainScreen()->setDisplayUserInterfaceStyle(options_.style);
+    window_ = objc::make<UIWindow>();
+    window_->setFrame(UIScreen::shared().bounds());
+    rootList_ = objc::make<SettingsRootList>();
+    rootList_->setTitle(NSString::from("Settings"));
+    rootList_->onOpen = [this](const PreferenceLoaderEntry& entry) {
+        open(entry);
+    };
+    navigation_ = objc::make<UINavigationController>();
+    navigation_->initWithRootViewController(rootList_);
+}
+
+SettingsApp::~SettingsApp() = default;
+
+std::string SettingsApp::start() {
+    PreferenceLoaderEntries found = readPreferenceLoaderEntries(options_.deviceRoot);
+    for (const std::string& problem : found.problems) {
+        std::cerr << "lumin settings: " << problem << "\n";
+    }
+    rootList_->setEntries(found.entries);
+    window_->setRootViewController(navigation_);
+    settle();
+
+    const auto& entries = rootList_->entries();
+    auto lumin = std::find_if(entries.begin(), entries.end(), [](const PreferenceLoaderEntry& e) {
+        return e.bundle == "LuminPrefs";
+    });
+    if (lumin == entries.end()) {
+        return "no entry for LuminPrefs in " +
+               (options_.deviceRoot / "Library/PreferenceLoader/Preferences").string() +
+               ": is Lumin installed in this device root?";
+    }
+    // A person opens Lumin's page by tapping its row on the Settings list.
+    Ref<UITableView> list = rootList_->table();
+    Ref<UITableViewCell> cell = list->cellForRowAtIndexPath(
+        NSIndexPath::indexPathForRowInSection(lumin - entries.begin(), 0));
+    if (!cell) {
+        return "the Settings list shows no row for Lumin";
+    }
+    tap(centreInWindow(cell.get()));
+    if (!openProblem_.empty()) {
+        return openProblem_;
+    }
+    if (!visiblePage()) {
+        return "Lumin's page did not open";
+    }
+    return {};
+}
+
+void SettingsApp::open(const PreferenceLoaderEntry& entry) {
+    PreferenceBundleRead read = readPreferenceBundle(options_.deviceRoot, entry.bundle);
+    if (!read.bundle) {
+        openProblem_ = read.problem;
+        return;
+    }
+    Ref<NSBundle> bundle = NSBundle::bundleWithPath(
+        NSString::from(std::string(preferenceBundleFolder) + "/" + entry.bundle + ".bundle"));
+    if (!bundle || !bundle->load()) {
+        openProblem_ = read.bundle->executable.string() + ": the bundle's library does not load";
+        return;
+    }
+    Class cls = entry.detail ? objc_getClass(entry.detail->c_str()) : bundle->principalClass();
+    if (!cls || !objc::isSubclass(cls, UIViewController::staticClass())) {
+        openProblem_ = read.bundle->folder.string() + ": no controller class \"" +
+                       (entry.detail ? *entry.detail : read.bundle->principalClass) +
+                       "\" in the bundle";
+        return;
+    }
+    auto page = objc::cast<UIViewController>(objc::send<Ref<NSObject>()>(
+        objc::send<Ref<NSObject>()>(reinterpret_cast<const NSObject*>(cls), objc::sel<"alloc">())
+            .get(),
+        objc::sel<"init">()));
+    if (!page) {
+        openProblem_ = "the class \"" + std::string(class_getName(cls)) + "\" made no controller";
+        return;
+    }
+    if (!page->title()) {
+        page->setTitle(NSString::from(entry.label));
+    }
+    Ref<UINavigationController> inner = objc::make<UINavigationController>();
+    inner->initWithRootViewController(page);
+    navigation_->pushViewController(inner, true);
+}
+
+Ref<PSListController> SettingsApp::visiblePage() const {
+    return objc::cast<PSListController>(navigation_->visibleViewController());
+}
+
+Ref<PSSpecifier> SettingsApp::rowNamed(const std::string& name, std::string& problem) const {
+    Ref<PSListController> page = visiblePage();
+    if (!page) {
+        problem = "the Settings list has no rows to change";
+        return nullptr;
+    }
+    const std::vector<Ref<PSSpecifier>> rows = page->displayedSpecifiers();
+    for (const Ref<PSSpecifier>& row : rows) {
+        if (stringProperty(row.get(), "id") == name) {
+            return row;
+        }
+    }
+    for (const Ref<PSSpecifier>& row : rows) {
+        if (!stringProperty(row.get(), "id") && text(row->name()) == name) {
+            return row;
+        }
+    }
+    problem = "no row \"" + name + "\" on the page \"" + text(page->title()).value_or("") + "\"";
+    return nullptr;
+}
+
+Ref<UIView> SettingsApp::cellOf(PSSpecifier* row) const {
+    Ref<PSListController> page = visiblePage();
+    return page ? page->cellForSpecifier(row) : nullptr;
+}
+
+// ---- the finger ------------------------------------------------------------------------
+
+void SettingsApp::settle() {
+    window_->layoutIfNeeded();
+    dispatch::RunLoop::main().runUntilIdle();
+    window_->layoutIfNeeded();
+}
+
+void SettingsApp::tap(CGPoint at) {
+    settle();
+    window_->sendTouch(UITouchPhaseBegan, at, clock_);
+    window_->sendTouch(UITouchPhaseEnded, at, clock_ + 0.1);
+    clock_ += 1.0;
+    settle();
+}
+
+void SettingsApp::drag(CGPoint from, CGPoint to) {
+    settle();
+    window_->sendTouch(UITouchPhaseBegan, from, clock_);
+    window_->sendTouch(UITouchPhaseMoved, {(from.x + to.x) / 2, (from.y + to.y) / 2}, clock_ + 0.1);
+    window_->sendTouch(UITouchPhaseMoved, to, clock_ + 0.2);
+    window_->sendTouch(UITouchPhaseEnded, to, clock_ + 0.3);
+    clock_ += 1.0;
+    settle();
+}
+
+// ---- commands ----------------------------------------------------------------------------
+
+SettingsApp::Outcome SettingsApp::execute(const SettingsCommand& command) {
+    return std::visit([this](const auto& each) { return execute(each); }, command);
+}
+
+SettingsApp::Outcome SettingsApp::execute(const SwitchCommand& command) {
+    std::string problem;
+    Ref<PSSpecifier> row = rowNamed(command.row, problem);
+    if (!row) {
+        return {false, problem};
+    }
+    Ref<UISwitch> control = findView<UISwitch>(cellOf(row.get()).get());
+    if (!control) {
+        return {false, "the row \"" + command.row + "\" has no switch"};
+    }
+    if (control->isOn() == command.on) {
+        return {}; // a finger leaves a switch that shows it already as it is
+    }
+    tap(centreInWindow(control.get()));
+    return {true, {}};
+}
+
+SettingsApp::Outcome SettingsApp::execute(const SlideCommand& command) {
+    std::string problem;
+    Ref<PSSpecifier> row = rowNamed(command.row, problem);
+    if (!row) {
+        return {false, problem};
+    }
+    Ref<UISlider> slider = findView<UISlider>(cellOf(row.get()).get());
+    if (!slider) {
+        return {false, "the row \"" + command.row + "\" has no slider"};
+    }
+    const double minimum = slider->minimumValue();
+    const double maximum = slider->maximumValue();
+    if (command.value < minimum || command.value > maximum) {
+        return {false, "the slider \"" + command.row + "\" goes from " + describe(minimum) +
+                           " to " + describe(maximum) + ", not to " + describe(command.value)};
+    }
+    // The point of the track that stands for the value: the slider's own
+    // mapping from points to values, searched.
+    CGFloat low = 0;
+    CGFloat high = slider->bounds().size.width;
+    for (int step = 0; step < 40; ++step) {
+        const CGFloat middle = (low + high) / 2;
+        (slider->valueAtX(middle) < command.value ? low : high) = middle;
+    }
+    const CGPoint origin = originInWindow(slider.get());
+    const CGFloat y = origin.y + slider->bounds().size.height / 2;
+    drag({origin.x + slider->thumbCentreX(), y}, {origin.x + high, y});
+    return {true, {}};
+}
+
+SettingsApp::Outcome SettingsApp::execute(const TapCommand& command) {
+    std::string problem;
+    Ref<PSSpecifier> row = rowNamed(command.row, problem);
+    if (!row) {
+        return {false, problem};
+    }
+    if (row->cellType() == PSGroupCell) {
+        return {false, "the row \"" + command.row + "\" is a group: there is nothing to tap"};
+    }
+    Ref<UIView> cell = cellOf(row.get());
+    if (!cell) {
+        return {false, "the row \"" + command.row + "\" is not shown"};
+    }
+    // On the row's label, clear of a control at its end.
+    const CGPoint origin = originInWindow(cell.get());
+    tap({origin.x + 40, origin.y + cell->bounds().size.height / 2});
+    return {true, {}};
+}
+
+SettingsApp::Outcome SettingsApp::execute(const BackCommand&) {
+    if (!navigation_->navigationBar()->backButtonTitle()) {
+        return {false, "there is no page to go back to"};
+    }
+    tap({20, UINavigationBar::statusBarHeight + UINavigationBar::barHeight / 2});
+    return {true, {}};
+}
+
+SettingsApp::Outcome SettingsApp::execute(const ReloadCommand&) {
+    Ref<PSListController> page = visiblePage();
+    if (!page) {
+        return {false, "the Settings list is no settings page to reload"};
+    }
+    page->reloadSpecifiers();
+    settle();
+    return {true, {}};
+}
+
+SettingsApp::Outcome SettingsApp::execute(const ReportCommand&) {
+    std::string problem = writeReport();
+    return {false, problem};
+}
+
+SettingsApp::Outcome SettingsApp::execute(const RenderCommand&) {
+    if (!options_.render) {
+        return {false, "no picture asked for: start with --render FILE"};
+    }
+    return {false, writeRender()};
+}
+
+// ---- outputs -------------------------------------------------------------------------------
+
+SettingsReport SettingsApp::report() const {
+    SettingsReport report;
+    Ref<UIViewController> visible = navigation_->visibleViewController();
+    report.page = visible ? text(visible->title()).value_or("") : "";
+    report.style = options_.style;
+    report.navigationBarTint = colourOf(navigation_->navigationBar()->ownTintColor());
+    Ref<PSListController> page = visiblePage();
+    if (!page) {
+        report.tint = visible ? colourOf(visible->view()->ownTintColor()) : std::nullopt;
+        for (const PreferenceLoaderEntry& entry : rootList_->entries()) {
+            report.rows.push_back({std::nullopt, "PSLinkCell", std::nullopt, entry.label, {}, {}});
+        }
+        return report;
+    }
+    report.tint = colourOf(page->view()->ownTintColor());
+    for (const Ref<PSSpecifier>& row : page->displayedSpecifiers()) {
+        SettingsReport::Row entry;
+        entry.id = stringProperty(row.get(), "id");
+        entry.cell = std::string(preferences::cellTypeName(row->cellType()));
+        entry.cellClass = stringProperty(row.get(), "cellClass");
+        entry.label = text(row->name());
+        if (row->cellType() == PSGroupCell) {
+            entry.footer = stringProperty(row.get(), "footerText");
+        } else if (stringProperty(row.get(), "key")) {
+            entry.value = reportValue(row->performGetter());
+        }
+        report.rows.push_back(std::move(entry));
+    }
+    return report;
+}
+
+std::string SettingsApp::writeRender() const {
+    if (!options_.render) {
+        return {};
+    }
+    window_->layoutIfNeeded();
+    auto written = uikit::ViewRenderer().writePng(window_, *options_.render);
+    return written ? std::string() : written.error();
+}
+
+std::string SettingsApp::writeReport() const {
+    return writeOutputFile(options_.report.value_or("-"), report().toJson());
+}
+
+std::vector<std::string> SettingsApp::writeOutputs() const {
+    std::vector<std::string> problems;
+    for (std::string problem : {options_.render ? writeRender() : std::string(),
+                                options_.report ? writeReport() : std::string()}) {
+        if (!problem.empty()) {
+            problems.push_back(std::move(problem));
+        }
+    }
+    return problems;
+}
+
+} // namespace lumin::apps

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "apps/settings/SettingsCommand.h"
+#include "apps/settings/SettingsInput.h"
+#include "apps/settings/SettingsReport.h"
+#include "apps/settings/SettingsRootList.h"
+#include "platform/objc/Ref.h"
+
+#include <string>
+
+class PSListController;
+class PSSpecifier;
+class UINavigationController;
+class UIView;
+class UIWindow;
+
+namespace lumin::apps {
+
+// The Settings app stand-in: a window with the Settings navigation
+// controller, whose first page lists the preference-loader entries of the
+// device root. Opening an entry loads its bundle and pushes the bundle's
+// controller, inside a navigation controller of its own, onto the Settings
+// one. Every command is carried out as a finger would: touches given to the
+// window at the place of the row or control, on the main loop's clock.
+//
+// Main thread only.
+class SettingsApp {
+public:
+    explicit SettingsApp(const SettingsOptions& options);
+    ~SettingsApp();
+
+    // Shows the root list and opens Lumin's page from it. A problem (no
+    // entry for Lumin, a bundle that does not load) is said in the answer.
+    std::string start();
+
+    struct Outcome {
+        bool changed = false; // the page or a value may look different now
+        std::string problem;  // why the command could not be carried out
+    };
+    Outcome execute(const SettingsCommand& command);
+
+    // The page on top and its rows as the report describes them.
+    SettingsReport report() const;
+    // Writes the picture and the report asked for; the problems, if any.
+    std::vector<std::string> writeOutputs() const;
+    std::string writeRender() const;
+    std::string writeReport() const;
+
+    const Ref<UIWindow>& window() const { return window_; }
+
+private:
+    Outcome execute(const SwitchCommand& command);
+    Outcome execute(const SlideCommand& command);
+    Outcome execute(const TapCommand& command);
+    Outcome execute(const BackCommand& command);
+    Outcome execute(const ReloadCommand& command);
+    Outcome execute(const ReportCommand& command);
+    Outcome execute(const RenderCommand& command);
+    Outcome execute(const QuitCommand&) { return {}; }
+    Outcome execute(const NoCommand&) { return {}; }
+
+    void open(const PreferenceLoaderEntry& entry);
+    Ref<PSListController> visiblePage() const;
+    Ref<PSSpecifier> rowNamed(const std::string& name, std::string& problem) const;
+    Ref<UIView> cellOf(PSSpecifier* row) const;
+    // A finger's tap, or a press that moves, in window coordinates.
+    void tap(CGPoint at);
+    void drag(CGPoint from, CGPoint to);
+    void settle();
+
+    SettingsOptions options_;
+    Ref<UIWindow> window_;
+    Ref<SettingsRootList> rootList_;
+    Ref<UINavigationController> navigation_;
+    std::string openProblem_;
+    double clock_ = 1.0;
+};
+
+} // namespace lumin::apps

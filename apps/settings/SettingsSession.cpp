@@ -1,0 +1,76 @@
+#include "apps/settings/SettingsSession.h"
+
+#include "apps/common/LineReader.h"
+
+#include <condition_variable>
+#include <deque>
+#include <iostream>
+#include <mutex>
+#include <unistd.h>
+
+namespace lumin::apps {
+
+int runSettingsSession(SettingsApp& app, bool live, const std::atomic<bool>& stopRequested,
+                       std::function<void(std::function<void()>)> setWakeUp) {
+    std::mutex mutex;
+    std::condition_variable arrived;
+    std::deque<std::optional<std::string>> lines;
+    bool ended = false;
+    setWakeUp([&] {
+        std::lock_guard lock(mutex);
+        arrived.notify_all();
+    });
+    LineReader reader(
+        STDIN_FILENO,
+        [&](std::optional<std::string> line) {
+            std::lock_guard lock(mutex);
+            lines.push_back(std::move(line));
+            arrived.notify_all();
+        },
+        LineReader::defaultMaxLineBytes,
+        [&] {
+            std::lock_guard lock(mutex);
+            ended = true;
+            arrived.notify_all();
+        });
+
+    int status = 0;
+    for (std::size_t number = 1;; ++number) {
+        std::optional<std::string> line;
+        {
+            std::unique_lock lock(mutex);
+            arrived.wait(
+                lock, [&] { return stopRequested.load() || !lines.empty() || (ended && !live); });
+            if (stopRequested.load() || lines.empty()) {
+                break;
+            }
+            line = std::move(lines.front());
+            lines.pop_front();
+        }
+        if (!line) {
+            std::cerr << "lumin settings: line " << number << ": too long, skipped\n";
+            continue;
+        }
+        SettingsCommandParse parsed = parseSettingsCommand(*line);
+        if (!parsed.command) {
+            std::cerr << "lumin settings: line " << number << ": " << parsed.problem << "\n";
+            continue;
+        }
+        if (std::holds_alternative<QuitCommand>(*parsed.command)) {
+            break;
+        }
+        SettingsApp::Outcome outcome = app.execute(*parsed.command);
+        if (!outcome.problem.empty()) {
+            std::cerr << "lumin settings: line " << number << ": " << outcome.problem << "\n";
+        }
+        if (outcome.changed) {
+            for (const std::string& problem : app.writeOutputs()) {
+                std::cerr << "lumin settings: " << problem << "\n";
+                status = 1;
+            }
+        }
+    }
+    return status;
+}
+
+} // namespace lumin::apps

@@ -1,0 +1,31 @@
+#include "prefs/RootPage.h"
+
+#include <algorithm>
+
+namespace lumin::prefs {
+
+bool isColourRow(std::string_view id) {
+    return std::any_of(colourRows.begin(), colourRows.end(),
+                       [id](const ColourRow& row) { return row.id == id; });
+}
+
+std::optional<std::string> rowSettingsPath(std::string_view defaults) {
+    if (defaults.empty() || defaults == "." || defaults == ".." ||
+        defaults.find('/') != std::string_view::npos ||
+        defaults.find('\0') != std::string_view::npos) {
+        return std::nullopt;
+    }
+    std::string path(rowSettingsPathFormat);
+    path.replace(path.find("%@"), 2, defaults);
+    return path;
+}
+
+bool hidesColourRowsAtLoad(std::optional<long long> storedStyle) {
+    return storedStyle && *storedStyle == 0;
+}
+
+ColourRowsChange changeAfterWritingStyle(long long style) {
+    return style == 1 ? ColourRowsChange::putBack : ColourRowsChange::remove;
+}
+
+} // namespace lumin::prefs
