@@ -3,6 +3,8 @@
 #include "platform/foundation/NSNumber.h"
 #include "platform/preferences/PropertyValues.h"
 #include "platform/uikit/UIFont.h"
+#include "platform/uikit/UITraitCollection.h"
+#include "platform/uikit/render/TableAppearance.h"
 #include "platform/uikit/render/UILabel.h"
 
 #include <cmath>
@@ -96,6 +98,9 @@ void PSSliderTableCell::layoutSubviewsImpl() {
     const CGRect bounds = contentView()->bounds();
     CGFloat right = bounds.size.width - margin;
     if (valueLabel_) {
+        // In the style in force, as the cell's own labels are.
+        valueLabel_->setTextColor(
+            lumin::uikit::table::labelColor(traitCollection()->userInterfaceStyle()));
         valueLabel_->setFrame(
             CGRect{CGPoint{right - valueWidth, 0}, CGSize{valueWidth, bounds.size.height}});
         right -= valueWidth + 8;

@@ -21,6 +21,18 @@ DeviceRootFixture::DeviceRootFixture() {
     fs::create_directory_symlink("var/mobile", root_ / "User");
     fs::copy_file(LUMIN_DYLIB, libraries / "Lumin.dylib");
     fs::copy_file(LUMIN_FILTER, libraries / "Lumin.plist");
+#ifdef LUMIN_PREFS_EXECUTABLE
+    // LuminPrefs as its package lays it out: the bundle and its entry.
+    fs::path bundle = root_ / "Library/PreferenceBundles/LuminPrefs.bundle";
+    fs::path entries = root_ / "Library/PreferenceLoader/Preferences";
+    fs::create_directories(bundle);
+    fs::create_directories(entries);
+    fs::copy_file(LUMIN_PREFS_EXECUTABLE, bundle / "LuminPrefs");
+    for (const auto& resource : fs::directory_iterator(LUMIN_PREFS_RESOURCES)) {
+        fs::copy_file(resource.path(), bundle / resource.path().filename());
+    }
+    fs::copy_file(LUMIN_PREFS_ENTRY, entries / "LuminPrefs.plist");
+#endif
 }
 
 DeviceRootFixture::~DeviceRootFixture() {

@@ -7,7 +7,8 @@
 namespace lumin::testing {
 
 // A fresh device root in a temporary folder, laid out as a package would lay
-// it out on a phone, with the built Lumin.dylib installed; removed afterwards.
+// it out on a phone, with the built Lumin.dylib installed (and LuminPrefs,
+// where the tests are built with it); removed afterwards.
 class DeviceRootFixture {
 public:
     DeviceRootFixture();
