@@ -192,6 +192,30 @@ TEST_F(SettingsPane, ADomainNameThatLeadsOutOfThePreferencesFolderIsRefused) {
     EXPECT_FALSE(fs::exists(device.root().parent_path() / "x.plist"));
 }
 
+TEST_F(SettingsPane, ThePaneAndTheDefaultsToolAtOnceLoseNeitherOnesChanges) {
+    RunningTool pane({"settings", "--device-root", device.root().string(), "--live", "--report",
+                      reportFile.string()});
+    ASSERT_TRUE(
+        eventually([&] { return fs::exists(reportFile); }, Clock::now() + std::chrono::seconds(30)))
+        << pane.err();
+    constexpr int rounds = 20;
+    for (int i = 0; i < rounds; ++i) {
+        pane.sendLine(std::string("switch colorizeWidgetsSwitch ") + (i % 2 == 0 ? "on" : "off"));
+        const ToolRun written = runTool({"defaults", "--device-root", device.root().string(),
+                                         "write", "diva.norvale.luminprefs",
+                                         "key" + std::to_string(i), "-int", std::to_string(i)});
+        ASSERT_EQ(written.status, 0) << written.err;
+    }
+    pane.sendLine("switch colorizeWidgetsSwitch on");
+    pane.sendLine("quit");
+    ASSERT_EQ(pane.waitForExit(std::chrono::seconds(30)), 0) << pane.err();
+    const std::string file = readFile(device.settingsFile());
+    for (int i = 0; i < rounds; ++i) {
+        EXPECT_THAT(file, HasSubstr("<key>key" + std::to_string(i) + "</key>"));
+    }
+    EXPECT_THAT(file, HasSubstr("<key>colorizeWidgets</key>\n\t<true/>"));
+}
+
 // ---- in this process ---------------------------------------------------------------
 
 std::atomic<int> reloadSignals{0};
