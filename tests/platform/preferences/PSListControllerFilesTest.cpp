@@ -1,5 +1,3 @@
-#include "platform/preferences/PSListController.h"
-
 #include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/CFNotificationCenter.h"
 #include "platform/foundation/DeviceRoot.h"
@@ -7,6 +5,7 @@
 #include "platform/foundation/NSString.h"
 #include "platform/foundation/PreferencesDomain.h"
 #include "platform/objc/Message.h"
+#include "platform/preferences/PSListController.h"
 #include "platform/preferences/PSSliderTableCell.h"
 #include "platform/preferences/PSSwitchTableCell.h"
 #include "platform/uikit/render/UILabel.h"
@@ -53,7 +52,9 @@ public:
     std::vector<std::string> heard;
 
 private:
-    Ref<NSBundle> bundleImpl() const { return NSBundle::bundleWithPath(NSString::from(bundlePath)); }
+    Ref<NSBundle> bundleImpl() const {
+        return NSBundle::bundleWithPath(NSString::from(bundlePath));
+    }
     Ref<NSArray> specifiersImpl() {
         if (!specifiersField()) {
             setSpecifiersField(loadSpecifiersFromPlistName(NSString::from("Root"), this));
@@ -99,7 +100,9 @@ protected:
         fs::create_directories(DeviceRoot::map(devicePath).parent_path());
         std::ofstream(DeviceRoot::map(devicePath), std::ios::binary) << bytes;
     }
-    void writePage(const std::string& bytes) { writeDevice(std::string(bundlePath) + "/Root.plist", bytes); }
+    void writePage(const std::string& bytes) {
+        writeDevice(std::string(bundlePath) + "/Root.plist", bytes);
+    }
 
     std::optional<plist::Dictionary> stored(const std::string& domain) {
         auto opened = PreferencesDomain::open(root_, domain);
@@ -182,13 +185,14 @@ TEST_F(PageFiles, APageWithoutItsDescriptionIsEmpty) {
 }
 
 TEST_F(PageFiles, ARowsOwnGetterAndSetterReplaceTheFrameworks) {
-    writePage(xmlPage("<key>items</key><array>"
-                      "<dict><key>cell</key><string>PSTitleValueCell</string>"
-                      "<key>label</key><string>Own</string><key>id</key><string>own</string>"
-                      "<key>get</key><string>ownValue:</string>"
-                      "<key>set</key><string>storeOwn:specifier:</string>"
-                      "<key>key</key><string>k</string><key>defaults</key><string>test.domain</string>"
-                      "</dict></array>"));
+    writePage(
+        xmlPage("<key>items</key><array>"
+                "<dict><key>cell</key><string>PSTitleValueCell</string>"
+                "<key>label</key><string>Own</string><key>id</key><string>own</string>"
+                "<key>get</key><string>ownValue:</string>"
+                "<key>set</key><string>storeOwn:specifier:</string>"
+                "<key>key</key><string>k</string><key>defaults</key><string>test.domain</string>"
+                "</dict></array>"));
     Ref<BundlePage> page = loaded();
     Ref<PSSpecifier> own = page->specifierForID(NSString::from("own"));
     ASSERT_TRUE(own);
@@ -224,8 +228,8 @@ TEST_F(PageFiles, OpenStepTextValuesWorkAsNumbersAndBooleans) {
     EXPECT_EQ(textOf(slider->valueLabel()->text()), "2.50");
 }
 
-void noteNotification(CFNotificationCenterRef, void* observer, CFNotificationName name,
-                      const void*, CFDictionaryRef) {
+void noteNotification(CFNotificationCenterRef, void* observer, CFNotificationName name, const void*,
+                      CFDictionaryRef) {
     static_cast<std::vector<std::string>*>(observer)->push_back(name ? name->utf8() : "(nil)");
 }
 
@@ -235,8 +239,8 @@ void noteNotification(CFNotificationCenterRef, void* observer, CFNotificationNam
 TEST_F(PageFiles, TheFrameworksGetterAndSetterKeepValuesInTheRowsDomain) {
     struct Case {
         const char* name;
-        std::string row;                    // the row's keys, as XML
-        std::optional<std::string> before;  // the domain file, as XML entries
+        std::string row;                   // the row's keys, as XML
+        std::optional<std::string> before; // the domain file, as XML entries
         std::string read;
         std::function<Ref<NSObject>()> write;
         std::optional<std::string> after; // the key in the domain afterwards; none: not there
@@ -246,32 +250,69 @@ TEST_F(PageFiles, TheFrameworksGetterAndSetterKeepValuesInTheRowsDomain) {
                               "<key>key</key><string>enabled</string>"
                               "<key>default</key><true/>"
                               "<key>PostNotification</key><string>test.domain/changed</string>";
-    auto off = [] { return NSNumber::numberWithBool(false); };
+    auto off = [] {
+        return NSNumber::numberWithBool(false);
+    };
     const Case cases[] = {
-        {"nothing stored: the default, then a write", usual, std::nullopt, "#1", off, "false",
+        {"nothing stored: the default, then a write",
+         usual,
+         std::nullopt,
+         "#1",
+         off,
+         "false",
          {"test.domain/changed"}},
-        {"a stored value over the default", usual,
-         "<key>enabled</key><false/><key>other</key><integer>3</integer>", "#0",
-         [] { return NSNumber::numberWithBool(true); }, "true", {"test.domain/changed"}},
-        {"a domain with other keys only: the default", usual,
-         "<key>other</key><integer>3</integer>", "#1", off, "false", {"test.domain/changed"}},
-        {"a write of nil removes the key", usual, "<key>enabled</key><false/>", "#0",
-         [] { return Ref<NSObject>(); }, std::nullopt, {"test.domain/changed"}},
+        {"a stored value over the default",
+         usual,
+         "<key>enabled</key><false/><key>other</key><integer>3</integer>",
+         "#0",
+         [] { return NSNumber::numberWithBool(true); },
+         "true",
+         {"test.domain/changed"}},
+        {"a domain with other keys only: the default",
+         usual,
+         "<key>other</key><integer>3</integer>",
+         "#1",
+         off,
+         "false",
+         {"test.domain/changed"}},
+        {"a write of nil removes the key",
+         usual,
+         "<key>enabled</key><false/>",
+         "#0",
+         [] { return Ref<NSObject>(); },
+         std::nullopt,
+         {"test.domain/changed"}},
         {"no notification named",
          "<key>defaults</key><string>test.domain</string><key>key</key><string>enabled</string>",
-         std::nullopt, "(nil)", off, "false", {}},
+         std::nullopt,
+         "(nil)",
+         off,
+         "false",
+         {}},
         {"a domain name that leads out of the folder",
          "<key>defaults</key><string>../test.domain</string><key>key</key><string>enabled</string>"
          "<key>default</key><true/><key>PostNotification</key><string>test.domain/changed</string>",
-         std::nullopt, "#1", off, std::nullopt, {}},
+         std::nullopt,
+         "#1",
+         off,
+         std::nullopt,
+         {}},
         {"no key",
          "<key>defaults</key><string>test.domain</string><key>default</key><true/>"
          "<key>PostNotification</key><string>test.domain/changed</string>",
-         std::nullopt, "#1", off, std::nullopt, {}},
+         std::nullopt,
+         "#1",
+         off,
+         std::nullopt,
+         {}},
         {"no domain",
          "<key>key</key><string>enabled</string><key>default</key><true/>"
          "<key>PostNotification</key><string>test.domain/changed</string>",
-         std::nullopt, "#1", off, std::nullopt, {}},
+         std::nullopt,
+         "#1",
+         off,
+         std::nullopt,
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -279,9 +320,10 @@ TEST_F(PageFiles, TheFrameworksGetterAndSetterKeepValuesInTheRowsDomain) {
         if (c.before) {
             writeDevice("/var/mobile/Library/Preferences/test.domain.plist", xmlPage(*c.before));
         }
-        writePage(xmlPage("<key>items</key><array><dict><key>cell</key><string>PSSwitchCell</string>"
-                          "<key>label</key><string>Enabled</string>" +
-                          c.row + "</dict></array>"));
+        writePage(
+            xmlPage("<key>items</key><array><dict><key>cell</key><string>PSSwitchCell</string>"
+                    "<key>label</key><string>Enabled</string>" +
+                    c.row + "</dict></array>"));
         std::vector<std::string> posted;
         CFNotificationCenterRef darwin = CFNotificationCenterGetDarwinNotifyCenter();
         CFNotificationCenterAddObserver(darwin, &posted, noteNotification,

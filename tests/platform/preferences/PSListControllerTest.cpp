@@ -11,6 +11,7 @@
 #include "platform/uikit/UIWindow.h"
 #include "platform/uikit/render/UILabel.h"
 
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
@@ -673,6 +674,114 @@ TEST(ListItems, AChoiceIsWrittenCheckedAndShownOnTheRow) {
     rowCell = shown.page->cellForSpecifier(style);
     ASSERT_TRUE(rowCell);
     EXPECT_EQ(textOf(rowCell->detailTextLabel()->text()), "Tinted");
+}
+
+// The slider writes once, when the finger lifts, not for every point it passes.
+TEST(ListSliderRow, ADragInAWindowWritesOnceWhenTheFingerLifts) {
+    Ref<PSSpecifier> opacity;
+    Shown shown(pageWith([&](CodePage& p) {
+        opacity = row(p, "Opacity", PSSliderCell);
+        opacity->setIdentifier(NSString::from("opacity"));
+        opacity->setPropertyForKey(NSNumber::numberWithInt(100), NSString::from("max"));
+        opacity->setPropertyForKey(NSNumber::numberWithBool(true), NSString::from("showValue"));
+        return std::vector{group("G"), opacity};
+    }));
+    auto cell = objc::cast<PSSliderTableCell>(shown.page->cellForSpecifier(opacity));
+    ASSERT_TRUE(cell);
+    Ref<UISlider> slider = cell->control();
+    const CGSize size = slider->bounds().size;
+    ASSERT_GT(size.width, 100);
+    const CGPoint start = inWindow(slider, CGPoint{0, size.height / 2});
+    const CGPoint middle = inWindow(slider, CGPoint{size.width / 2, size.height / 2});
+    const CGPoint end = inWindow(slider, CGPoint{size.width * 3 / 4, size.height / 2});
+
+    shown.window->sendTouch(UITouchPhaseBegan, start, 1);
+    shown.window->sendTouch(UITouchPhaseMoved, middle, 1.1);
+    lumin::dispatch::RunLoop::main().runUntilIdle();
+    EXPECT_GT(slider->value(), 0);
+    EXPECT_TRUE(shown.page->writes.empty());
+
+    shown.window->sendTouch(UITouchPhaseMoved, end, 1.2);
+    shown.window->sendTouch(UITouchPhaseEnded, end, 1.3);
+    lumin::dispatch::RunLoop::main().runUntilIdle();
+    const float value = slider->value();
+    EXPECT_GT(value, 50);
+    EXPECT_LT(value, 100);
+    char expected[48];
+    std::snprintf(expected, sizeof expected, "opacity = #%g", static_cast<double>(value));
+    EXPECT_EQ(shown.page->writes, (std::vector<std::string>{expected}));
+    char label[16];
+    std::snprintf(label, sizeof label, value == std::floor(value) ? "%.0f" : "%.2f",
+                  static_cast<double>(value));
+    EXPECT_EQ(textOf(cell->valueLabel()->text()), label);
+}
+
+// ---- group headers ----------------------------------------------------------------------
+
+// A header view a group row names, made with its row; the tall one asks for
+// its own height.
+class PlainHeader : public UIView {
+    LUMIN_OBJECT(PlainHeader, UIView)
+public:
+    Ref<PSSpecifier> madeWith;
+
+private:
+    Ref<NSObject> initWithSpecifierImpl(PSSpecifier* specifier) {
+        Ref<NSObject> self = initWithFrame(CGRectMake(0, 0, 100, 30));
+        madeWith = Ref<PSSpecifier>::retaining(specifier);
+        return self;
+    }
+
+public:
+    using InitWithSpecifier =
+        objc::Message<"initWithSpecifier:", &PlainHeader::initWithSpecifierImpl>;
+};
+LUMIN_DEFINE_CLASS_NAMED(PlainHeader, "TestPlainHeader", PlainHeader::InitWithSpecifier)
+
+class TallHeader : public PlainHeader {
+    LUMIN_OBJECT(TallHeader, PlainHeader)
+private:
+    CGFloat preferredHeightImpl(CGFloat width) { return width > 0 ? 120 : 0; }
+
+public:
+    using PreferredHeight =
+        objc::Message<"preferredHeightForWidth:", &TallHeader::preferredHeightImpl>;
+};
+LUMIN_DEFINE_CLASS_NAMED(TallHeader, "TestTallHeader", TallHeader::PreferredHeight)
+
+TEST(ListHeaders, AGroupsHeaderCellClassIsMadeWithTheRowAndSizedByIt) {
+    PlainHeader::staticClass(); // so that a row can name them
+    TallHeader::staticClass();
+    struct Case {
+        const char* headerClass;
+        std::string shownClass;
+        std::optional<CGFloat> height; // none: the table's own choice
+    };
+    const Case cases[] = {
+        {"TestTallHeader", "TestTallHeader", 120},
+        {"TestPlainHeader", "TestPlainHeader", 30},
+        {"NoSuchHeader", "UILabel", std::nullopt},
+        {"NSString", "UILabel", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.headerClass);
+        Ref<PSSpecifier> look;
+        Shown shown(pageWith([&](CodePage& p) {
+            look = group("Look");
+            look->setPropertyForKey(NSString::from(c.headerClass),
+                                    NSString::from("headerCellClass"));
+            return std::vector{look, row(p, "a")};
+        }));
+        Ref<UIView> header = shown.page->table()->headerViewForSection(0);
+        ASSERT_TRUE(header);
+        EXPECT_EQ(classNameOf(header.get()), c.shownClass);
+        if (auto made = objc::cast<PlainHeader>(header)) {
+            EXPECT_EQ(made->madeWith.get(), look.get());
+        }
+        if (c.height) {
+            EXPECT_EQ(header->frame().size.height, *c.height);
+        }
+    }
 }
 
 } // namespace
