@@ -8,6 +8,7 @@
 #include "platform/preferences/PSListController.h"
 #include "platform/preferences/PSSliderTableCell.h"
 #include "platform/preferences/PSSwitchTableCell.h"
+#include "platform/preferences/PageDescription.h"
 #include "platform/uikit/render/UILabel.h"
 
 #include <cstdlib>
@@ -353,6 +354,54 @@ TEST_F(PageFiles, TheFrameworksGetterAndSetterKeepValuesInTheRowsDomain) {
         EXPECT_EQ(posted, c.posted);
         // Nothing is written outside the Preferences folder.
         EXPECT_FALSE(fs::exists(DeviceRoot::map("/var/mobile/Library/test.domain.plist")));
+    }
+}
+
+// Pages as tweaks ship them, each as the test bundle's page: every row the
+// description holds is on the page, each setting row has a cell, and the
+// table's sections follow the group rows.
+TEST_F(PageFiles, PagesOfTheSharedCorpusShowEveryRow) {
+    const fs::path folder = fs::path(LUMIN_CORPUS_DIR) / "rootplists";
+    const fs::path page = DeviceRoot::map(std::string(bundlePath) + "/Root.plist");
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.path().extension() != ".plist") {
+            continue;
+        }
+        SCOPED_TRACE(entry.path().filename().string());
+        auto read = lumin::preferences::readPageDescription(entry.path());
+        if (!read.page) {
+            continue; // the reader's own tests cover what it refuses
+        }
+        fs::copy_file(entry.path(), page, fs::copy_options::overwrite_existing);
+        Ref<BundlePage> shown = loaded();
+        const std::vector<Ref<PSSpecifier>> rows = shown->displayedSpecifiers();
+        ASSERT_EQ(rows.size(), read.page->items.size());
+
+        std::vector<std::string> expected; // "[" for a section, "row" for a row
+        std::vector<std::string> table;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const bool isGroup = rows[i]->cellType() == PSGroupCell;
+            if (isGroup || (i == 0)) {
+                expected.push_back("[");
+            }
+            if (!isGroup) {
+                expected.push_back("row");
+                EXPECT_TRUE(shown->cellForSpecifier(rows[i])) << "item " << i + 1;
+            }
+            // The row's keys are those of its item.
+            auto label = read.page->items[i].find("label");
+            if (label != read.page->items[i].end() && label->second.isString()) {
+                EXPECT_EQ(textOf(rows[i]->name()), label->second.asString());
+            }
+        }
+        Ref<UITableView> view = shown->table();
+        for (long section = 0; section < view->numberOfSections(); ++section) {
+            table.push_back("[");
+            for (long item = 0; item < view->numberOfRowsInSection(section); ++item) {
+                table.push_back("row");
+            }
+        }
+        EXPECT_EQ(table, expected);
     }
 }
 
