@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
@@ -355,6 +356,29 @@ TEST_F(PageFiles, TheFrameworksGetterAndSetterKeepValuesInTheRowsDomain) {
         // Nothing is written outside the Preferences folder.
         EXPECT_FALSE(fs::exists(DeviceRoot::map("/var/mobile/Library/test.domain.plist")));
     }
+}
+
+// A write that fails leaves the file alone, and the switch goes back to what
+// the file says rather than showing a value that was never kept.
+TEST_F(PageFiles, AFailedWriteShowsWhatIsOnDiskAgain) {
+    const std::string broken = "<plist><dict><key>enabled</key>";
+    writeDevice("/var/mobile/Library/Preferences/test.domain.plist", broken);
+    writePage(xmlPage("<key>items</key><array><dict><key>cell</key><string>PSSwitchCell</string>"
+                      "<key>label</key><string>Enabled</string>"
+                      "<key>defaults</key><string>test.domain</string>"
+                      "<key>key</key><string>enabled</string><key>default</key><true/>"
+                      "</dict></array>"));
+    Ref<BundlePage> page = loaded();
+    Ref<PSSpecifier> enabled = page->specifierForID(NSString::from("Enabled"));
+    auto cell = objc::cast<PSSwitchTableCell>(page->cellForSpecifier(enabled));
+    ASSERT_TRUE(cell);
+    ASSERT_TRUE(cell->control()->isOn());
+
+    cell->control()->setOn(false);
+    cell->control()->sendActionsForControlEvents(UIControlEventValueChanged);
+    EXPECT_TRUE(cell->control()->isOn());
+    std::ifstream file(DeviceRoot::map("/var/mobile/Library/Preferences/test.domain.plist"));
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), broken);
 }
 
 // Pages as tweaks ship them, each as the test bundle's page: every row the
