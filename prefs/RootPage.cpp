@@ -15,8 +15,12 @@ std::optional<std::string> rowSettingsPath(std::string_view defaults) {
         defaults.find('\0') != std::string_view::npos) {
         return std::nullopt;
     }
-    std::string path(rowSettingsPathFormat);
-    path.replace(path.find("%@"), 2, defaults);
+    // Spliced rather than std::string::replace, which GCC 12 misreads as an
+    // overlapping copy (-Wrestrict).
+    const std::size_t at = rowSettingsPathFormat.find("%@");
+    std::string path(rowSettingsPathFormat.substr(0, at));
+    path += defaults;
+    path += rowSettingsPathFormat.substr(at + 2);
     return path;
 }
 
