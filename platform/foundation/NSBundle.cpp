@@ -72,9 +72,11 @@ namespace lumin::foundation {
 // destroyed (see the header), so the table holds them as long as it lives.
 class BundleTable {
 public:
+    // Never destroyed: the bundles live as long as the process, and their
+    // libraries' code may still run while static objects are torn down.
     static BundleTable& shared() {
-        static BundleTable table;
-        return table;
+        static BundleTable* const table = new BundleTable;
+        return *table;
     }
 
     std::mutex mutex;
