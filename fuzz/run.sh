@@ -7,8 +7,8 @@
 #   --seconds N    fuzz each target for N seconds (default 60)
 #   --seeds-only   run each target once over its seed corpus and stop
 #   TARGET         PropertyListFuzzer, OpenStepPropertyListFuzzer, ImageFuzzer,
-#                  SceneFuzzer, LiveCommandFuzzer, SettingsCommandFuzzer
-#                  (default: all)
+#                  SceneFuzzer, LiveCommandFuzzer, SettingsCommandFuzzer,
+#                  PageDescriptionFuzzer (default: all)
 #
 # Seeds come from the shared test corpus beside the repository (or
 # $LUMIN_CORPUS_DIR), the example scenes and fuzz/seeds/ (command lines,
@@ -33,7 +33,7 @@ while [ $# -gt 0 ]; do
     esac
 done
 all=(PropertyListFuzzer OpenStepPropertyListFuzzer ImageFuzzer SceneFuzzer LiveCommandFuzzer
-     SettingsCommandFuzzer)
+     SettingsCommandFuzzer PageDescriptionFuzzer)
 if [ ${#targets[@]} -eq 0 ]; then
     targets=("${all[@]}")
 fi
@@ -45,6 +45,7 @@ seeds_of() {
         echo "$corpus/plist $corpus/rootplists $root/fuzz/seeds/plist $root/fuzz/seeds/openstep"
         ;;
     OpenStepPropertyListFuzzer) echo "$root/fuzz/seeds/openstep $corpus/rootplists" ;;
+    PageDescriptionFuzzer) echo "$corpus/rootplists $root/fuzz/seeds/openstep" ;;
     ImageFuzzer) echo "$corpus/png $corpus/jpeg" ;;
     SceneFuzzer) echo "$root/scenes" ;;
     LiveCommandFuzzer) echo "$root/fuzz/seeds/live" ;;
