@@ -78,7 +78,7 @@ std::unique_ptr<LockScreenStage> buildExampleScene(benchmark::State& state) {
         state.SkipWithError(read.problem.c_str());
         return nullptr;
     }
-    graphics::Result<SceneImages> images = SceneImages::load(*read.scene);
+    lumin::graphics::Result<SceneImages> images = SceneImages::load(*read.scene);
     if (!images) {
         state.SkipWithError(images.error().c_str());
         return nullptr;

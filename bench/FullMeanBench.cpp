@@ -50,8 +50,8 @@ BENCHMARK(fullMeanOfJpegData)->Name("FullMean/JpegData/3000x3000")->Unit(benchma
 void fullMeanAsTheToolReadsIt(benchmark::State& state) {
     Ref<NSData> jpeg = NSData::from(photoJpeg());
     for (auto _ : state) {
-        graphics::Result<Ref<UIImage>> image =
-            UIImage::fromEncodedData(jpeg, 1, graphics::PixelSize{INT_MAX, INT_MAX});
+        lumin::graphics::Result<Ref<UIImage>> image =
+            UIImage::fromEncodedData(jpeg, 1, lumin::graphics::PixelSize{INT_MAX, INT_MAX});
         if (!image) {
             state.SkipWithError(image.error().c_str());
             break;

@@ -6,7 +6,7 @@
 #include <utility>
 #include <variant>
 
-namespace plist {
+namespace lumin::plist {
 
 // Why reading or writing a property list failed.
 enum class ErrorKind {
@@ -79,4 +79,4 @@ private:
     std::optional<Error> error_;
 };
 
-} // namespace plist
+} // namespace lumin::plist

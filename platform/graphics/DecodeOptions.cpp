@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace graphics {
+namespace lumin::graphics {
 
 std::optional<Failure> checkPixelLimit(std::uint64_t width, std::uint64_t height,
                                        const DecodeOptions& options) {
@@ -15,4 +15,4 @@ std::optional<Failure> checkPixelLimit(std::uint64_t width, std::uint64_t height
                    " pixels"};
 }
 
-} // namespace graphics
+} // namespace lumin::graphics

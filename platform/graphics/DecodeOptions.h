@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace graphics {
+namespace lumin::graphics {
 
 struct DecodeOptions {
     static constexpr std::uint64_t defaultMaxPixels = lumin::limits::imagePixels;
@@ -30,4 +30,4 @@ struct DecodeOptions {
 std::optional<Failure> checkPixelLimit(std::uint64_t width, std::uint64_t height,
                                        const DecodeOptions& options);
 
-} // namespace graphics
+} // namespace lumin::graphics

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <system_error>
 
-namespace graphics {
+namespace lumin::graphics {
 namespace {
 
 constexpr std::string_view unknownFormatMessage = "not a PNG or JPEG image";
@@ -100,4 +100,4 @@ double scaleFromFileName(const std::filesystem::path& path) {
     return 1;
 }
 
-} // namespace graphics
+} // namespace lumin::graphics

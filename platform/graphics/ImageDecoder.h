@@ -12,7 +12,7 @@
 #include <span>
 #include <vector>
 
-namespace graphics {
+namespace lumin::graphics {
 
 enum class ImageFormat {
     unknown,
@@ -45,4 +45,4 @@ Result<Bitmap> loadImageFile(const std::filesystem::path& path, const DecodeOpti
 // otherwise 1.
 double scaleFromFileName(const std::filesystem::path& path);
 
-} // namespace graphics
+} // namespace lumin::graphics

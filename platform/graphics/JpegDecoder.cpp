@@ -11,7 +11,7 @@
 #include <type_traits>
 #include <vector>
 
-namespace graphics {
+namespace lumin::graphics {
 namespace {
 
 // A progressive JPEG may hold any number of scans, each a pass over the whole
@@ -279,4 +279,4 @@ Result<Bitmap> decodeJpeg(std::span<const std::uint8_t> bytes, const DecodeOptio
     }
 }
 
-} // namespace graphics
+} // namespace lumin::graphics

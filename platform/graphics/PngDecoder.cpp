@@ -13,7 +13,7 @@
 #include <type_traits>
 #include <vector>
 
-namespace graphics {
+namespace lumin::graphics {
 namespace {
 
 constexpr std::array<std::uint8_t, 8> pngSignature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
@@ -244,4 +244,4 @@ Result<Bitmap> decodePng(std::span<const std::uint8_t> bytes, const DecodeOption
     }
 }
 
-} // namespace graphics
+} // namespace lumin::graphics

@@ -5,7 +5,7 @@
 #include <utility>
 #include <variant>
 
-namespace graphics {
+namespace lumin::graphics {
 
 // Why an operation on user-provided data failed, in words a person can act on.
 struct Failure {
@@ -45,4 +45,4 @@ private:
     std::variant<T, Failure> state_;
 };
 
-} // namespace graphics
+} // namespace lumin::graphics

@@ -13,9 +13,9 @@
 namespace {
 
 using ::testing::HasSubstr;
-using namespace graphics::testing;
+using namespace lumin::graphics::testing;
 
-graphics::Result<Ref<CGImage>> imageOf(std::vector<std::uint8_t> bytes) {
+lumin::graphics::Result<Ref<CGImage>> imageOf(std::vector<std::uint8_t> bytes) {
     return CGImage::fromEncodedData(NSData::from(std::move(bytes)));
 }
 

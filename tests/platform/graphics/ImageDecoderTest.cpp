@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace graphics {
+namespace lumin::graphics {
 namespace {
 
 using testing::corpusPath;
@@ -185,4 +185,4 @@ TEST_F(ImageFiles, ReadsFilesUpToTheLimit) {
 }
 
 } // namespace
-} // namespace graphics
+} // namespace lumin::graphics

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace graphics {
+namespace lumin::graphics {
 namespace {
 
 using testing::corpusFileNames;
@@ -404,4 +404,4 @@ TEST(JpegDecoder, RefusesWhatIsNotJpeg) {
 }
 
 } // namespace
-} // namespace graphics
+} // namespace lumin::graphics

@@ -14,7 +14,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace graphics {
+namespace lumin::graphics {
 namespace {
 
 using testing::corpusFileNames;
@@ -436,4 +436,4 @@ TEST(PngDecoder, RefusesWhatIsNotPng) {
 }
 
 } // namespace
-} // namespace graphics
+} // namespace lumin::graphics

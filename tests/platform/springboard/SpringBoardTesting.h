@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace springboard_test {
+namespace lumin::springboard_test {
 
 // Runs the main run loop, with its layout passes, until nothing is left.
 inline void settle() {
@@ -39,4 +39,4 @@ std::vector<Ref<T>> objectsOf(const Ref<NSArray>& array) {
     return typed;
 }
 
-} // namespace springboard_test
+} // namespace lumin::springboard_test

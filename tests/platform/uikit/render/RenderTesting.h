@@ -17,7 +17,7 @@
 #include <ostream>
 #include <string>
 
-namespace render_test {
+namespace lumin::render_test {
 
 // One pixel as the bitmap holds it: premultiplied.
 struct Pixel {
@@ -89,4 +89,4 @@ private:
     std::filesystem::path folder_;
 };
 
-} // namespace render_test
+} // namespace lumin::render_test
