@@ -26,10 +26,9 @@ const std::vector<std::uint8_t>& photoJpeg() {
 void decodeFullSize(benchmark::State& state) {
     const std::vector<std::uint8_t>& jpeg = photoJpeg();
     for (auto _ : state) {
-        lumin::graphics::Result<lumin::graphics::Bitmap> bitmap =
-            lumin::graphics::decodeImage(jpeg);
+        lumin::Result<lumin::graphics::Bitmap> bitmap = lumin::graphics::decodeImage(jpeg);
         if (!bitmap) {
-            state.SkipWithError(bitmap.error().c_str());
+            state.SkipWithError(bitmap.error().message.c_str());
             break;
         }
         benchmark::DoNotOptimize(bitmap.value().bytes().data());
@@ -44,10 +43,9 @@ void decodeEighthSize(benchmark::State& state) {
     lumin::graphics::DecodeOptions options;
     options.minimumSize = lumin::graphics::PixelSize{1, 1};
     for (auto _ : state) {
-        lumin::graphics::Result<lumin::graphics::Bitmap> bitmap =
-            lumin::graphics::decodeImage(jpeg, options);
+        lumin::Result<lumin::graphics::Bitmap> bitmap = lumin::graphics::decodeImage(jpeg, options);
         if (!bitmap) {
-            state.SkipWithError(bitmap.error().c_str());
+            state.SkipWithError(bitmap.error().message.c_str());
             break;
         }
         benchmark::DoNotOptimize(bitmap.value().bytes().data());
@@ -57,10 +55,9 @@ BENCHMARK(decodeEighthSize)->Unit(benchmark::kMillisecond);
 
 // The one-pixel canvas: 3000 × 3000 averaged into a single BGRA pixel.
 void drawIntoOnePixel(benchmark::State& state) {
-    lumin::graphics::Result<lumin::graphics::Bitmap> photo =
-        lumin::graphics::decodeImage(photoJpeg());
+    lumin::Result<lumin::graphics::Bitmap> photo = lumin::graphics::decodeImage(photoJpeg());
     if (!photo) {
-        state.SkipWithError(photo.error().c_str());
+        state.SkipWithError(photo.error().message.c_str());
         return;
     }
     std::uint8_t pixel[4] = {};
@@ -85,10 +82,9 @@ void averageIntoOnePixel(benchmark::State& state) {
     const lumin::graphics::MutablePixelView canvas(1, 1, 4, pixel,
                                                    lumin::graphics::PixelOrder::bgraPremultiplied);
     for (auto _ : state) {
-        lumin::graphics::Result<lumin::graphics::Bitmap> bitmap =
-            lumin::graphics::decodeImage(jpeg, options);
+        lumin::Result<lumin::graphics::Bitmap> bitmap = lumin::graphics::decodeImage(jpeg, options);
         if (!bitmap) {
-            state.SkipWithError(bitmap.error().c_str());
+            state.SkipWithError(bitmap.error().message.c_str());
             break;
         }
         lumin::graphics::drawScaled(bitmap.value(), canvas, {0, 0, 1, 1},
@@ -101,10 +97,9 @@ BENCHMARK(averageIntoOnePixel)->Unit(benchmark::kMillisecond);
 // Drawing 3000 × 3000 into a 60 × 60 bitmap context, as an icon-sized
 // sampling bitmap is drawn.
 void drawIntoSixtyPixels(benchmark::State& state) {
-    lumin::graphics::Result<lumin::graphics::Bitmap> photo =
-        lumin::graphics::decodeImage(photoJpeg());
+    lumin::Result<lumin::graphics::Bitmap> photo = lumin::graphics::decodeImage(photoJpeg());
     if (!photo) {
-        state.SkipWithError(photo.error().c_str());
+        state.SkipWithError(photo.error().message.c_str());
         return;
     }
     std::vector<std::uint8_t> pixels(60 * 60 * 4);

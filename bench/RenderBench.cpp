@@ -85,7 +85,7 @@ void RenderLockScreen(benchmark::State& state) {
     for (auto _ : state) {
         auto pixels = renderer.render(screen.coverSheet());
         if (!pixels) {
-            state.SkipWithError(pixels.error().c_str());
+            state.SkipWithError(pixels.error().message.c_str());
             break;
         }
         benchmark::DoNotOptimize(pixels.value().bytes().data());
@@ -102,7 +102,7 @@ void WriteLockScreenPng(benchmark::State& state) {
     for (auto _ : state) {
         auto written = renderer.writePng(screen.coverSheet(), file);
         if (!written) {
-            state.SkipWithError(written.error().c_str());
+            state.SkipWithError(written.error().message.c_str());
             break;
         }
     }

@@ -180,16 +180,15 @@ void LUMNRootListController::setPreferenceValueImpl(NSObject* value, PSSpecifier
     std::string problem;
     std::optional<lumin::plist::Value> stored =
         value ? lumin::foundation::propertyListFrom(value, problem) : std::nullopt;
-    lumin::plist::Result<void> written =
-        lumin::plist::invalid(problem.empty() ? "no value" : problem);
+    lumin::Result<void> written = lumin::invalid(problem.empty() ? "no value" : problem);
     auto root = lumin::foundation::DeviceRoot::current();
     auto domain = lumin::foundation::PreferencesDomain::open(
         root.value_or(std::filesystem::path("/")), stringProperty(specifier, "defaults")->utf8());
     if (!domain) {
         written = domain.error();
     } else if (stored) {
-        written = domain.value().update(
-            [&](lumin::plist::Dictionary& settings) -> lumin::plist::Result<void> {
+        written =
+            domain.value().update([&](lumin::plist::Dictionary& settings) -> lumin::Result<void> {
                 settings[key->utf8()] = *stored;
                 return {};
             });

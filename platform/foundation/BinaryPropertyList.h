@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/foundation/PropertyListResult.h"
+#include "platform/foundation/Result.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/foundation/PropertyListLimits.h"
-#include "platform/foundation/PropertyListResult.h"
+#include "platform/foundation/Result.h"
 
 #include <string_view>
 

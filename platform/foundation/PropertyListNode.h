@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/foundation/PropertyListLimits.h"
-#include "platform/foundation/PropertyListResult.h"
 #include "platform/foundation/PropertyListValue.h"
+#include "platform/foundation/Result.h"
 
 #include <memory>
 #include <plist/plist.h>

@@ -11,16 +11,15 @@
 
 LUMIN_IMPLEMENT_CLASS(CGImage)
 
-lumin::graphics::Result<Ref<CGImage>>
-CGImage::fromEncodedData(Ref<NSData> data, const lumin::graphics::DecodeOptions& limits,
-                         lumin::graphics::PixelSize firstDraw) {
+lumin::Result<Ref<CGImage>> CGImage::fromEncodedData(Ref<NSData> data,
+                                                     const lumin::graphics::DecodeOptions& limits,
+                                                     lumin::graphics::PixelSize firstDraw) {
     if (!data) {
-        return lumin::graphics::Failure{"no image data"};
+        return lumin::Error{lumin::ErrorKind::Invalid, "no image data"};
     }
-    lumin::graphics::Result<lumin::graphics::ImageInfo> info =
-        lumin::graphics::readImageInfo(data->bytes());
+    lumin::Result<lumin::graphics::ImageInfo> info = lumin::graphics::readImageInfo(data->bytes());
     if (!info) {
-        return lumin::graphics::Failure{info.error()};
+        return info.error();
     }
     if (auto refusal = lumin::graphics::checkPixelLimit(
             static_cast<std::uint64_t>(info.value().width),
@@ -41,7 +40,7 @@ CGImage::fromEncodedData(Ref<NSData> data, const lumin::graphics::DecodeOptions&
     // decodes; by default the one a draw into a single pixel needs anyway.
     auto pixels = image->pixelsFor(firstDraw);
     if (!pixels) {
-        return lumin::graphics::Failure{pixels.error()};
+        return pixels.error();
     }
     return image;
 }
@@ -57,7 +56,7 @@ Ref<CGImage> CGImage::fromBitmap(lumin::graphics::Bitmap bitmap) {
     return image;
 }
 
-lumin::graphics::Result<std::shared_ptr<const lumin::graphics::Bitmap>>
+lumin::Result<std::shared_ptr<const lumin::graphics::Bitmap>>
 CGImage::pixelsFor(lumin::graphics::PixelSize wanted) const {
     wanted.width = std::clamp(wanted.width, std::min(1, width_), width_);
     wanted.height = std::clamp(wanted.height, std::min(1, height_), height_);
@@ -69,18 +68,18 @@ CGImage::pixelsFor(lumin::graphics::PixelSize wanted) const {
     assert(encoded_ && "an image made from pixels has them at full size");
     lumin::graphics::DecodeOptions options = limits_;
     options.minimumSize = wanted;
-    lumin::graphics::Result<lumin::graphics::Bitmap> bitmap =
+    lumin::Result<lumin::graphics::Bitmap> bitmap =
         lumin::graphics::decodeImage(encoded_->bytes(), options);
     if (!bitmap) {
         if (decoded_) {
             return decoded_;
         }
-        return lumin::graphics::Failure{bitmap.error()};
+        return bitmap.error();
     }
     try {
         decoded_ = std::make_shared<const lumin::graphics::Bitmap>(std::move(bitmap).value());
     } catch (const std::bad_alloc&) {
-        return lumin::graphics::Failure{"out of memory for the decoded image"};
+        return lumin::Error{lumin::ErrorKind::OutOfMemory, "out of memory for the decoded image"};
     }
     return decoded_;
 }

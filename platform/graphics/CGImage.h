@@ -1,11 +1,11 @@
 #pragma once
 
+#include "platform/foundation/Result.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/CGBitmapInfo.h"
 #include "platform/graphics/CGColorSpace.h"
 #include "platform/graphics/DecodeOptions.h"
 #include "platform/graphics/PixelSize.h"
-#include "platform/graphics/Result.h"
 #include "platform/objc/Message.h"
 #include "platform/objc/NSObject.h"
 
@@ -37,7 +37,7 @@ public:
     // truncated) give no image rather than one that cannot be drawn. A caller
     // that will draw every pixel says so and the data is decoded only once.
     // The failure says what is wrong with the data.
-    static lumin::graphics::Result<Ref<CGImage>>
+    static lumin::Result<Ref<CGImage>>
     fromEncodedData(Ref<NSData> data, const lumin::graphics::DecodeOptions& limits = {},
                     lumin::graphics::PixelSize firstDraw = {1, 1});
     // An image of decoded pixels.
@@ -57,7 +57,7 @@ public:
     // full size. Fails only for data that stopped decoding, which an image made
     // by fromEncodedData never does unless memory runs out; the smaller pixels
     // kept, if any, are then handed out instead.
-    lumin::graphics::Result<std::shared_ptr<const lumin::graphics::Bitmap>>
+    lumin::Result<std::shared_ptr<const lumin::graphics::Bitmap>>
     pixelsFor(lumin::graphics::PixelSize wanted) const;
 
 private:

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "platform/foundation/ResourceLimits.h"
+#include "platform/foundation/Result.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/DecodeOptions.h"
 #include "platform/graphics/ImageInfo.h"
-#include "platform/graphics/Result.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "platform/foundation/Result.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/DecodeOptions.h"
 #include "platform/graphics/ImageInfo.h"
-#include "platform/graphics/Result.h"
 
 #include <cstdint>
 #include <span>

@@ -300,10 +300,9 @@ void PSListController::setPreferenceValueImpl(NSObject* value, PSSpecifier* spec
     std::string problem;
     std::optional<lumin::plist::Value> stored =
         value ? lumin::foundation::propertyListFrom(value, problem) : std::nullopt;
-    lumin::plist::Result<void> written =
-        !value   ? domain->removeKey(key->utf8())
-        : stored ? domain->write(key->utf8(), std::move(*stored))
-                 : lumin::plist::Result<void>(lumin::plist::invalid(problem));
+    lumin::Result<void> written = !value   ? domain->removeKey(key->utf8())
+                                  : stored ? domain->write(key->utf8(), std::move(*stored))
+                                           : lumin::Result<void>(lumin::invalid(problem));
     if (!written && value) {
         std::cerr << "Preferences: " << written.error().message << "\n";
         reloadSpecifier(specifier); // show what is on disk

@@ -42,12 +42,12 @@ void UIImage::drawInRect(CGRect rect, CGBlendMode blendMode, double alpha) const
     DrawInRectBlendModeAlpha::send(this, rect, blendMode, alpha);
 }
 
-lumin::graphics::Result<Ref<UIImage>>
-UIImage::fromEncodedData(Ref<NSData> data, double scale, lumin::graphics::PixelSize firstDraw) {
-    lumin::graphics::Result<Ref<::CGImage>> bitmap =
+lumin::Result<Ref<UIImage>> UIImage::fromEncodedData(Ref<NSData> data, double scale,
+                                                     lumin::graphics::PixelSize firstDraw) {
+    lumin::Result<Ref<::CGImage>> bitmap =
         ::CGImage::fromEncodedData(std::move(data), {}, firstDraw);
     if (!bitmap) {
-        return lumin::graphics::Failure{bitmap.error()};
+        return bitmap.error();
     }
     auto image = objc::make<UIImage>();
     image->bitmap_ = std::move(bitmap).value();
@@ -73,8 +73,7 @@ Ref<UIImage> UIImage::imageWithDataImpl(NSData* data) {
 }
 
 Ref<UIImage> UIImage::imageWithDataScaleImpl(NSData* data, double scale) {
-    lumin::graphics::Result<Ref<UIImage>> image =
-        fromEncodedData(Ref<NSData>::retaining(data), scale);
+    lumin::Result<Ref<UIImage>> image = fromEncodedData(Ref<NSData>::retaining(data), scale);
     return image ? std::move(image).value() : nullptr;
 }
 

@@ -37,8 +37,7 @@ ToolRun springBoard(const DeviceRootFixture& device, std::vector<std::string> ar
 // icon's full mean at (5 ÷ 10) × 0.6 in dark style or × 0.8 in light style,
 // as single precision.
 json expectedTint(const fs::path& iconFile, bool dark) {
-    lumin::graphics::Result<std::vector<std::uint8_t>> bytes =
-        lumin::graphics::readImageFileBytes(iconFile);
+    lumin::Result<std::vector<std::uint8_t>> bytes = lumin::graphics::readImageFileBytes(iconFile);
     EXPECT_TRUE(bytes) << iconFile;
     auto icon = UIImage::fromEncodedData(NSData::from(bytes.value()), 1.0);
     EXPECT_TRUE(icon) << iconFile;
@@ -105,7 +104,7 @@ TEST(SpringBoardScene, AReportFileIsWrittenWholeAndNothingElseIsLeftBeside) {
 // the screen or as the page's platters when they run longer.
 lumin::graphics::ImageInfo pictureSize(const fs::path& png) {
     const std::string bytes = readFile(png);
-    lumin::graphics::Result<lumin::graphics::ImageInfo> info = lumin::graphics::readImageInfo(
+    lumin::Result<lumin::graphics::ImageInfo> info = lumin::graphics::readImageInfo(
         std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
     EXPECT_TRUE(info) << png;
     return info ? info.value() : lumin::graphics::ImageInfo{};

@@ -118,7 +118,7 @@ TEST(IconController, SharesOneImageForTheSameRecord) {
 TEST(IconController, DecodesAnEncodedArtworkForTheRender) {
     auto artwork = UIImage::fromEncodedData(
         NSData::from(lumin::graphics::testing::uniformRgbPng(30, 30, {0, 128, 0})), 1);
-    ASSERT_TRUE(artwork) << artwork.error();
+    ASSERT_TRUE(artwork) << artwork.error().message;
     registerIcon("com.example.green", artwork.value());
     const auto pixels = pixelsOf(iconImageFor("com.example.green", {60, 60, 2, 12}));
     ASSERT_TRUE(pixels);

@@ -109,9 +109,9 @@ protected:
     lumin::graphics::Bitmap pictureOfThePage() {
         const auto file = folder() / "lockscreen.png";
         const auto written = ViewRenderer(scale).writePng(screen.coverSheet(), file);
-        EXPECT_TRUE(written.ok()) << (written.ok() ? "" : written.error());
+        EXPECT_TRUE(written.ok()) << (written.ok() ? "" : written.error().message);
         auto decoded = lumin::graphics::loadImageFile(file);
-        EXPECT_TRUE(decoded.ok()) << (decoded.ok() ? "" : decoded.error());
+        EXPECT_TRUE(decoded.ok()) << (decoded.ok() ? "" : decoded.error().message);
         return std::move(decoded).value();
     }
 };

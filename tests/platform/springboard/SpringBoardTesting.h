@@ -24,7 +24,7 @@ inline void settle() {
 inline Ref<UIImage> solidIcon(std::uint8_t red, std::uint8_t green, std::uint8_t blue,
                               int side = 60) {
     return UIImage::fromBitmap(
-        graphics::testing::uniformBitmap(side, side, {red, green, blue, 255}));
+        lumin::graphics::testing::uniformBitmap(side, side, {red, green, blue, 255}));
 }
 
 // The array's objects of class T, in order (others are left out).

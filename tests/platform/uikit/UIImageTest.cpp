@@ -119,8 +119,7 @@ TEST(UIImage, EveryCorpusImageGivesAnImageExactlyWhenItDecodes) {
     for (const std::string& file : files) {
         SCOPED_TRACE(file);
         const Bytes bytes = readCorpusFile(file);
-        lumin::graphics::Result<lumin::graphics::Bitmap> decoded =
-            lumin::graphics::decodeImage(bytes);
+        lumin::Result<lumin::graphics::Bitmap> decoded = lumin::graphics::decodeImage(bytes);
         Ref<UIImage> image = UIImage::imageWithData(dataOf(bytes));
         ASSERT_EQ(static_cast<bool>(image), decoded.ok());
         if (!image) {

@@ -922,7 +922,7 @@ TEST_F(TableDrawing, PaintsTheSettingsColoursInLightAndDark) {
 
         const auto written =
             lumin::uikit::ViewRenderer(2).writePng(view, folder() / (std::string(c.name) + ".png"));
-        ASSERT_TRUE(written.ok()) << written.error();
+        ASSERT_TRUE(written.ok()) << written.error().message;
         EXPECT_EQ(written.value().width, 750);
     }
 }

@@ -73,7 +73,8 @@ TEST(RenderedImage, PutsTheRootAtItsOriginWhereverItsFrameIs) {
 TEST(RenderedImage, TooLargeToDrawIsAFailureThatSaysSo) {
     const auto result = ViewRenderer(3).render(viewWith(CGRectMake(0, 0, 20000, 10)));
     ASSERT_FALSE(result.ok());
-    EXPECT_EQ(result.error(),
+    EXPECT_EQ(result.error().kind, lumin::ErrorKind::TooLarge);
+    EXPECT_EQ(result.error().message,
               "the view tree is 20000 × 10 points, over 32767 pixels a side at scale 3");
 }
 
@@ -468,13 +469,13 @@ TEST_F(PngFiles, HoldTheRenderedPixels) {
         SCOPED_TRACE(compression == lumin::uikit::PngCompression::fast ? "fast" : "compact");
         const std::filesystem::path file = folder() / "tree.png";
         const auto written = ViewRenderer(2).writePng(root, file, compression);
-        ASSERT_TRUE(written.ok()) << written.error();
+        ASSERT_TRUE(written.ok()) << written.error().message;
         EXPECT_EQ(written.value().file, file);
         EXPECT_EQ(written.value().width, 6);
         EXPECT_EQ(written.value().height, 4);
 
         const auto decoded = lumin::graphics::loadImageFile(file);
-        ASSERT_TRUE(decoded.ok()) << decoded.error();
+        ASSERT_TRUE(decoded.ok()) << decoded.error().message;
         const lumin::graphics::Bitmap& pixels = decoded.value();
         ASSERT_EQ(pixels.width(), 6);
         EXPECT_EQ(pixelAt(pixels, 0, 0), (Pixel{0, 0, 51, 51}));
@@ -512,7 +513,7 @@ TEST_F(PngFiles, ReplaceAnEarlierFile) {
     std::ofstream(file) << "an older picture";
     ASSERT_TRUE(ViewRenderer(1).writePng(viewWith(CGRectMake(0, 0, 1, 1), rgba(0, 1, 0)), file));
     const auto decoded = lumin::graphics::loadImageFile(file);
-    ASSERT_TRUE(decoded.ok()) << decoded.error();
+    ASSERT_TRUE(decoded.ok()) << decoded.error().message;
     EXPECT_EQ(pixelAt(decoded.value(), 0, 0), green);
     EXPECT_EQ(entries(), std::vector<std::string>{"tree.png"});
 }
@@ -521,6 +522,7 @@ struct WriteFailureCase {
     std::string name;
     std::function<std::filesystem::path(const std::filesystem::path& folder)> prepare;
     Ref<UIView> root;
+    lumin::ErrorKind kind;
     std::string problem;
 };
 
@@ -528,23 +530,23 @@ TEST_F(PngFiles, ThatCannotBeWrittenGiveAnErrorNamingTheFileAndLeaveNothingBehin
     const auto tree = viewWith(CGRectMake(0, 0, 2, 2), rgba(1, 0, 0));
     const WriteFailureCase cases[] = {
         {"a missing folder", [](const auto& f) { return f / "missing" / "out.png"; }, tree,
-         "the folder"},
+         lumin::ErrorKind::FileMissing, "the folder"},
         {"a folder in the file's place",
          [](const auto& f) {
              std::filesystem::create_directory(f / "taken.png");
              return f / "taken.png";
          },
-         tree, "it is a folder"},
+         tree, lumin::ErrorKind::WriteFailed, "it is a folder"},
         {"a file in the folder's place",
          [](const auto& f) {
              std::ofstream(f / "plain") << "x";
              return f / "plain" / "out.png";
          },
-         tree, "Not a directory"},
+         tree, lumin::ErrorKind::WriteFailed, "Not a directory"},
         {"a root without pixels", [](const auto& f) { return f / "empty.png"; },
-         viewWith(CGRectMake(0, 0, 0, 10)), "no pixels"},
+         viewWith(CGRectMake(0, 0, 0, 10)), lumin::ErrorKind::Invalid, "no pixels"},
         {"a root too large to draw", [](const auto& f) { return f / "huge.png"; },
-         viewWith(CGRectMake(0, 0, 40000, 1)), "pixels a side"},
+         viewWith(CGRectMake(0, 0, 40000, 1)), lumin::ErrorKind::TooLarge, "pixels a side"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -552,8 +554,11 @@ TEST_F(PngFiles, ThatCannotBeWrittenGiveAnErrorNamingTheFileAndLeaveNothingBehin
         const std::vector<std::string> before = entries();
         const auto written = ViewRenderer(1).writePng(c.root, file);
         ASSERT_FALSE(written.ok());
-        EXPECT_NE(written.error().find(file.string()), std::string::npos) << written.error();
-        EXPECT_NE(written.error().find(c.problem), std::string::npos) << written.error();
+        EXPECT_EQ(written.error().kind, c.kind) << written.error().message;
+        EXPECT_NE(written.error().message.find(file.string()), std::string::npos)
+            << written.error().message;
+        EXPECT_NE(written.error().message.find(c.problem), std::string::npos)
+            << written.error().message;
         EXPECT_EQ(entries(), before);
     }
 }
@@ -569,8 +574,9 @@ TEST_F(PngFiles, InAFolderThatRefusesWritingGiveAnErrorNamingTheFile) {
         ViewRenderer(1).writePng(viewWith(CGRectMake(0, 0, 1, 1), rgba(1, 0, 0)), locked / "a.png");
     ::chmod(locked.c_str(), 0700);
     ASSERT_FALSE(written.ok());
-    EXPECT_NE(written.error().find((locked / "a.png").string()), std::string::npos);
-    EXPECT_NE(written.error().find("Permission denied"), std::string::npos) << written.error();
+    EXPECT_NE(written.error().message.find((locked / "a.png").string()), std::string::npos);
+    EXPECT_NE(written.error().message.find("Permission denied"), std::string::npos)
+        << written.error().message;
     EXPECT_TRUE(std::filesystem::is_empty(locked));
 }
 
