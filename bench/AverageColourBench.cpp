@@ -24,8 +24,8 @@ using lumin::colour::UIColorLumin;
 
 constexpr int side = 3000;
 
-graphics::Bitmap opaqueBitmap(const std::vector<std::uint8_t>& rgb) {
-    std::optional<graphics::Bitmap> bitmap = graphics::Bitmap::create(side, side);
+lumin::graphics::Bitmap opaqueBitmap(const std::vector<std::uint8_t>& rgb) {
+    std::optional<lumin::graphics::Bitmap> bitmap = lumin::graphics::Bitmap::create(side, side);
     std::uint8_t* out = bitmap->bytes().data();
     for (std::size_t i = 0; i < rgb.size(); i += 3, out += 4) {
         std::copy_n(rgb.data() + i, 3, out);

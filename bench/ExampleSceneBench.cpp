@@ -78,9 +78,9 @@ std::unique_ptr<LockScreenStage> buildExampleScene(benchmark::State& state) {
         state.SkipWithError(read.problem.c_str());
         return nullptr;
     }
-    graphics::Result<SceneImages> images = SceneImages::load(*read.scene);
+    lumin::Result<SceneImages> images = SceneImages::load(*read.scene);
     if (!images) {
-        state.SkipWithError(images.error().c_str());
+        state.SkipWithError(images.error().message.c_str());
         return nullptr;
     }
     auto stage = std::make_unique<LockScreenStage>(*read.scene, images.value());
@@ -111,7 +111,7 @@ void RenderExampleScene(benchmark::State& state) {
         }
         auto pixels = renderer.render(stage->lockScreen().coverSheet());
         if (!pixels) {
-            state.SkipWithError(pixels.error().c_str());
+            state.SkipWithError(pixels.error().message.c_str());
             break;
         }
         benchmark::DoNotOptimize(pixels.value().bytes().data());
@@ -137,7 +137,7 @@ void WriteExampleScenePng(benchmark::State& state) {
         }
         auto written = renderer.writePng(stage->lockScreen().coverSheet(), file, compression);
         if (!written) {
-            state.SkipWithError(written.error().c_str());
+            state.SkipWithError(written.error().message.c_str());
             break;
         }
     }

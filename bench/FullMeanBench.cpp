@@ -50,10 +50,10 @@ BENCHMARK(fullMeanOfJpegData)->Name("FullMean/JpegData/3000x3000")->Unit(benchma
 void fullMeanAsTheToolReadsIt(benchmark::State& state) {
     Ref<NSData> jpeg = NSData::from(photoJpeg());
     for (auto _ : state) {
-        graphics::Result<Ref<UIImage>> image =
-            UIImage::fromEncodedData(jpeg, 1, graphics::PixelSize{INT_MAX, INT_MAX});
+        lumin::Result<Ref<UIImage>> image =
+            UIImage::fromEncodedData(jpeg, 1, lumin::graphics::PixelSize{INT_MAX, INT_MAX});
         if (!image) {
-            state.SkipWithError(image.error().c_str());
+            state.SkipWithError(image.error().message.c_str());
             break;
         }
         Ref<UIColor> colour = UIColorLumin::dominantColorFromImage(image.value(), 1.0f, 2);

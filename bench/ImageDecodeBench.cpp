@@ -26,9 +26,9 @@ const std::vector<std::uint8_t>& photoJpeg() {
 void decodeFullSize(benchmark::State& state) {
     const std::vector<std::uint8_t>& jpeg = photoJpeg();
     for (auto _ : state) {
-        graphics::Result<graphics::Bitmap> bitmap = graphics::decodeImage(jpeg);
+        lumin::Result<lumin::graphics::Bitmap> bitmap = lumin::graphics::decodeImage(jpeg);
         if (!bitmap) {
-            state.SkipWithError(bitmap.error().c_str());
+            state.SkipWithError(bitmap.error().message.c_str());
             break;
         }
         benchmark::DoNotOptimize(bitmap.value().bytes().data());
@@ -40,12 +40,12 @@ BENCHMARK(decodeFullSize)->Unit(benchmark::kMillisecond);
 
 void decodeEighthSize(benchmark::State& state) {
     const std::vector<std::uint8_t>& jpeg = photoJpeg();
-    graphics::DecodeOptions options;
-    options.minimumSize = graphics::PixelSize{1, 1};
+    lumin::graphics::DecodeOptions options;
+    options.minimumSize = lumin::graphics::PixelSize{1, 1};
     for (auto _ : state) {
-        graphics::Result<graphics::Bitmap> bitmap = graphics::decodeImage(jpeg, options);
+        lumin::Result<lumin::graphics::Bitmap> bitmap = lumin::graphics::decodeImage(jpeg, options);
         if (!bitmap) {
-            state.SkipWithError(bitmap.error().c_str());
+            state.SkipWithError(bitmap.error().message.c_str());
             break;
         }
         benchmark::DoNotOptimize(bitmap.value().bytes().data());
@@ -55,16 +55,17 @@ BENCHMARK(decodeEighthSize)->Unit(benchmark::kMillisecond);
 
 // The one-pixel canvas: 3000 × 3000 averaged into a single BGRA pixel.
 void drawIntoOnePixel(benchmark::State& state) {
-    graphics::Result<graphics::Bitmap> photo = graphics::decodeImage(photoJpeg());
+    lumin::Result<lumin::graphics::Bitmap> photo = lumin::graphics::decodeImage(photoJpeg());
     if (!photo) {
-        state.SkipWithError(photo.error().c_str());
+        state.SkipWithError(photo.error().message.c_str());
         return;
     }
     std::uint8_t pixel[4] = {};
-    const graphics::MutablePixelView canvas(1, 1, 4, pixel,
-                                            graphics::PixelOrder::bgraPremultiplied);
+    const lumin::graphics::MutablePixelView canvas(1, 1, 4, pixel,
+                                                   lumin::graphics::PixelOrder::bgraPremultiplied);
     for (auto _ : state) {
-        graphics::drawScaled(photo.value(), canvas, {0, 0, 1, 1}, graphics::BlendMode::copy);
+        lumin::graphics::drawScaled(photo.value(), canvas, {0, 0, 1, 1},
+                                    lumin::graphics::BlendMode::copy);
         benchmark::DoNotOptimize(pixel);
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * photoSide * photoSide);
@@ -75,18 +76,19 @@ BENCHMARK(drawIntoOnePixel)->Unit(benchmark::kMillisecond);
 // smallest scale that still covers the pixel, then average.
 void averageIntoOnePixel(benchmark::State& state) {
     const std::vector<std::uint8_t>& jpeg = photoJpeg();
-    graphics::DecodeOptions options;
-    options.minimumSize = graphics::PixelSize{1, 1};
+    lumin::graphics::DecodeOptions options;
+    options.minimumSize = lumin::graphics::PixelSize{1, 1};
     std::uint8_t pixel[4] = {};
-    const graphics::MutablePixelView canvas(1, 1, 4, pixel,
-                                            graphics::PixelOrder::bgraPremultiplied);
+    const lumin::graphics::MutablePixelView canvas(1, 1, 4, pixel,
+                                                   lumin::graphics::PixelOrder::bgraPremultiplied);
     for (auto _ : state) {
-        graphics::Result<graphics::Bitmap> bitmap = graphics::decodeImage(jpeg, options);
+        lumin::Result<lumin::graphics::Bitmap> bitmap = lumin::graphics::decodeImage(jpeg, options);
         if (!bitmap) {
-            state.SkipWithError(bitmap.error().c_str());
+            state.SkipWithError(bitmap.error().message.c_str());
             break;
         }
-        graphics::drawScaled(bitmap.value(), canvas, {0, 0, 1, 1}, graphics::BlendMode::copy);
+        lumin::graphics::drawScaled(bitmap.value(), canvas, {0, 0, 1, 1},
+                                    lumin::graphics::BlendMode::copy);
         benchmark::DoNotOptimize(pixel);
     }
 }
@@ -95,17 +97,17 @@ BENCHMARK(averageIntoOnePixel)->Unit(benchmark::kMillisecond);
 // Drawing 3000 × 3000 into a 60 × 60 bitmap context, as an icon-sized
 // sampling bitmap is drawn.
 void drawIntoSixtyPixels(benchmark::State& state) {
-    graphics::Result<graphics::Bitmap> photo = graphics::decodeImage(photoJpeg());
+    lumin::Result<lumin::graphics::Bitmap> photo = lumin::graphics::decodeImage(photoJpeg());
     if (!photo) {
-        state.SkipWithError(photo.error().c_str());
+        state.SkipWithError(photo.error().message.c_str());
         return;
     }
     std::vector<std::uint8_t> pixels(60 * 60 * 4);
-    const graphics::MutablePixelView context(60, 60, 240, pixels.data(),
-                                             graphics::PixelOrder::rgbaPremultiplied);
+    const lumin::graphics::MutablePixelView context(60, 60, 240, pixels.data(),
+                                                    lumin::graphics::PixelOrder::rgbaPremultiplied);
     for (auto _ : state) {
-        graphics::drawScaled(photo.value(), context, {0, 0, 60, 60},
-                             graphics::BlendMode::sourceOver);
+        lumin::graphics::drawScaled(photo.value(), context, {0, 0, 60, 60},
+                                    lumin::graphics::BlendMode::sourceOver);
         benchmark::DoNotOptimize(pixels.data());
     }
 }

@@ -29,7 +29,7 @@ using lumin::springboard::LockScreen;
 
 // A picture of its own: a diagonal blend between two colours.
 Ref<UIImage> blendImage(int side, std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
-    auto bitmap = graphics::Bitmap::create(side, side);
+    auto bitmap = lumin::graphics::Bitmap::create(side, side);
     for (int y = 0; y < side; ++y) {
         std::uint8_t* pixel = bitmap->row(y);
         for (int x = 0; x < side; ++x, pixel += 4) {
@@ -47,7 +47,8 @@ LockScreen exampleLockScreen() {
     LockScreen screen;
     screen.setWallpaper(blendImage(1170, 40, 60, 160));
     lumin::mediaremote::NowPlaying::setTrack(lumin::mediaremote::Track{
-        "Blue in Green", "Miles Davis", graphics::testing::uniformRgbPng(300, 300, {200, 30, 60})});
+        "Blue in Green", "Miles Davis",
+        lumin::graphics::testing::uniformRgbPng(300, 300, {200, 30, 60})});
     screen.showMediaItem();
     const struct {
         const char* app;
@@ -84,7 +85,7 @@ void RenderLockScreen(benchmark::State& state) {
     for (auto _ : state) {
         auto pixels = renderer.render(screen.coverSheet());
         if (!pixels) {
-            state.SkipWithError(pixels.error().c_str());
+            state.SkipWithError(pixels.error().message.c_str());
             break;
         }
         benchmark::DoNotOptimize(pixels.value().bytes().data());
@@ -101,7 +102,7 @@ void WriteLockScreenPng(benchmark::State& state) {
     for (auto _ : state) {
         auto written = renderer.writePng(screen.coverSheet(), file);
         if (!written) {
-            state.SkipWithError(written.error().c_str());
+            state.SkipWithError(written.error().message.c_str());
             break;
         }
     }

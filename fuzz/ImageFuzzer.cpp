@@ -9,11 +9,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const std::uint8_t> bytes(data, size);
-    (void)graphics::readImageInfo(bytes);
-    graphics::DecodeOptions options;
+    (void)lumin::graphics::readImageInfo(bytes);
+    lumin::graphics::DecodeOptions options;
     options.maxPixels = 4u << 20;
-    (void)graphics::decodeImage(bytes, options);
-    options.minimumSize = graphics::PixelSize{16, 16};
-    (void)graphics::decodeImage(bytes, options);
+    (void)lumin::graphics::decodeImage(bytes, options);
+    options.minimumSize = lumin::graphics::PixelSize{16, 16};
+    (void)lumin::graphics::decodeImage(bytes, options);
     return 0;
 }

@@ -11,16 +11,16 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const plist::Result<plist::Value> value = plist::parseOpenStep(text);
+    const lumin::Result<lumin::plist::Value> value = lumin::plist::parseOpenStep(text);
     if (!value) {
         if (value.error().message.empty()) {
             std::abort();
         }
         return 0;
     }
-    const plist::Result<std::string> xml = plist::toXml(value.value());
+    const lumin::Result<std::string> xml = lumin::plist::toXml(value.value());
     if (xml) {
-        const plist::Result<plist::Value> again = plist::parse(xml.value());
+        const lumin::Result<lumin::plist::Value> again = lumin::plist::parse(xml.value());
         if (!again || !(again.value() == value.value())) {
             std::abort();
         }

@@ -11,17 +11,17 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    const plist::Result<plist::Value> value = plist::parse(bytes);
+    const lumin::Result<lumin::plist::Value> value = lumin::plist::parse(bytes);
     if (!value) {
         return 0;
     }
-    const plist::Result<std::string> xml = plist::toXml(value.value());
+    const lumin::Result<std::string> xml = lumin::plist::toXml(value.value());
     if (xml) {
-        const plist::Result<plist::Value> again = plist::parse(xml.value());
+        const lumin::Result<lumin::plist::Value> again = lumin::plist::parse(xml.value());
         if (!again) {
             std::abort();
         }
-        const plist::Result<std::string> rewritten = plist::toXml(again.value());
+        const lumin::Result<std::string> rewritten = lumin::plist::toXml(again.value());
         if (!rewritten || rewritten.value() != xml.value()) {
             std::abort();
         }

@@ -178,19 +178,20 @@ void LUMNRootListController::setPreferenceValueImpl(NSObject* value, PSSpecifier
     // Under the lock `lumin defaults` takes, so that neither loses the
     // other's change; the domain's file is the one the row's path names.
     std::string problem;
-    std::optional<plist::Value> stored =
+    std::optional<lumin::plist::Value> stored =
         value ? lumin::foundation::propertyListFrom(value, problem) : std::nullopt;
-    plist::Result<void> written = plist::invalid(problem.empty() ? "no value" : problem);
+    lumin::Result<void> written = lumin::invalid(problem.empty() ? "no value" : problem);
     auto root = lumin::foundation::DeviceRoot::current();
     auto domain = lumin::foundation::PreferencesDomain::open(
         root.value_or(std::filesystem::path("/")), stringProperty(specifier, "defaults")->utf8());
     if (!domain) {
         written = domain.error();
     } else if (stored) {
-        written = domain.value().update([&](plist::Dictionary& settings) -> plist::Result<void> {
-            settings[key->utf8()] = *stored;
-            return {};
-        });
+        written =
+            domain.value().update([&](lumin::plist::Dictionary& settings) -> lumin::Result<void> {
+                settings[key->utf8()] = *stored;
+                return {};
+            });
     }
     if (!written) {
         // Nothing changed on disk: nothing to signal, and the row goes back

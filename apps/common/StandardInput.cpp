@@ -6,7 +6,7 @@
 
 namespace lumin::apps {
 
-std::variant<std::string, StandardInputProblem> readStandardInput(std::size_t maxBytes) {
+Result<std::string> readStandardInput(std::size_t maxBytes) {
     std::string bytes;
     char chunk[65536];
     while (true) {
@@ -15,13 +15,14 @@ std::variant<std::string, StandardInputProblem> readStandardInput(std::size_t ma
             continue;
         }
         if (got < 0) {
-            return StandardInputProblem{std::string("cannot be read: ") + std::strerror(errno)};
+            return Error{ErrorKind::FileUnreadable,
+                         std::string("cannot be read: ") + std::strerror(errno)};
         }
         if (got == 0) {
             return bytes;
         }
         if (bytes.size() + static_cast<std::size_t>(got) > maxBytes) {
-            return StandardInputProblem{"more than " + std::to_string(maxBytes) + " bytes"};
+            return Error{ErrorKind::TooLarge, "more than " + std::to_string(maxBytes) + " bytes"};
         }
         bytes.append(chunk, static_cast<std::size_t>(got));
     }

@@ -570,7 +570,7 @@ int print(const std::string& text) {
 }
 
 int runRead(const PreferencesDomain& domain, const ReadRequest& request) {
-    plist::Result<plist::Dictionary> settings = domain.read();
+    lumin::Result<plist::Dictionary> settings = domain.read();
     if (!settings) {
         return fail(settings.error().message);
     }
@@ -591,7 +591,7 @@ int runRead(const PreferencesDomain& domain, const ReadRequest& request) {
 }
 
 int runReadType(const PreferencesDomain& domain, const ReadTypeRequest& request) {
-    plist::Result<plist::Dictionary> settings = domain.read();
+    lumin::Result<plist::Dictionary> settings = domain.read();
     if (!settings) {
         return fail(settings.error().message);
     }
@@ -602,7 +602,7 @@ int runReadType(const PreferencesDomain& domain, const ReadTypeRequest& request)
     return print("Type is " + std::string(typeName(found->second)) + "\n");
 }
 
-plist::Result<void> applyWrite(plist::Dictionary& settings, const WriteRequest& write) {
+lumin::Result<void> applyWrite(plist::Dictionary& settings, const WriteRequest& write) {
     const auto found = settings.find(write.key);
     if (write.mode == WriteRequest::Mode::set || found == settings.end()) {
         settings.insert_or_assign(write.key, write.value);
@@ -610,7 +610,7 @@ plist::Result<void> applyWrite(plist::Dictionary& settings, const WriteRequest& 
     }
     if (write.mode == WriteRequest::Mode::arrayAdd) {
         if (!found->second.isArray()) {
-            return plist::invalid("\"" + write.key + "\" is a " +
+            return lumin::invalid("\"" + write.key + "\" is a " +
                                   std::string(typeName(found->second)) +
                                   ", not an array: -array-add cannot add to it");
         }
@@ -620,7 +620,7 @@ plist::Result<void> applyWrite(plist::Dictionary& settings, const WriteRequest& 
         return {};
     }
     if (!found->second.isDictionary()) {
-        return plist::invalid("\"" + write.key + "\" is a " + std::string(typeName(found->second)) +
+        return lumin::invalid("\"" + write.key + "\" is a " + std::string(typeName(found->second)) +
                               ", not a dictionary: -dict-add cannot add to it");
     }
     for (const auto& [key, item] : write.value.asDictionary()) {
@@ -630,7 +630,7 @@ plist::Result<void> applyWrite(plist::Dictionary& settings, const WriteRequest& 
 }
 
 int runDomains(const fs::path& deviceRoot) {
-    plist::Result<PreferencesDomain> any = PreferencesDomain::open(deviceRoot, "any");
+    lumin::Result<PreferencesDomain> any = PreferencesDomain::open(deviceRoot, "any");
     if (!any) {
         return fail(any.error().message);
     }
@@ -654,35 +654,35 @@ int runDomains(const fs::path& deviceRoot) {
 }
 
 int runExport(const PreferencesDomain& domain, const ExportRequest& request) {
-    plist::Result<plist::Dictionary> settings = domain.read();
+    lumin::Result<plist::Dictionary> settings = domain.read();
     if (!settings) {
         return fail(settings.error().message);
     }
     const plist::Value root(std::move(settings).value());
     if (request.file != "-") {
-        plist::Result<void> written = plist::writeFileAtomically(request.file, root);
+        lumin::Result<void> written = plist::writeFileAtomically(request.file, root);
         return written ? 0 : fail(written.error().message);
     }
-    plist::Result<std::string> xml = plist::toXml(root);
+    lumin::Result<std::string> xml = plist::toXml(root);
     return xml ? print(xml.value()) : fail(xml.error().message);
 }
 
 // The whole dictionary to import, read through the guarded reader; nothing
 // is replaced unless it all reads.
-plist::Result<plist::Dictionary> importedDictionary(const std::string& file) {
+lumin::Result<plist::Dictionary> importedDictionary(const std::string& file) {
     if (file != "-") {
         return plist::readDictionaryFile(file);
     }
     auto read = readStandardInput(maxImportBytes);
-    if (const auto* problem = std::get_if<StandardInputProblem>(&read)) {
-        return plist::invalid("standard input: " + problem->message);
+    if (!read) {
+        return lumin::invalid("standard input: " + read.error().message);
     }
-    plist::Result<plist::Value> parsed = plist::parse(std::get<std::string>(read));
+    lumin::Result<plist::Value> parsed = plist::parse(read.value());
     if (!parsed) {
-        return plist::Error{parsed.error().kind, "standard input: " + parsed.error().message};
+        return lumin::Error{parsed.error().kind, "standard input: " + parsed.error().message};
     }
     if (!parsed.value().isDictionary()) {
-        return plist::invalid("standard input: the root is a " +
+        return lumin::invalid("standard input: the root is a " +
                               std::string(typeName(parsed.value())) + ", not a dictionary");
     }
     return std::move(parsed.value().asDictionary());
@@ -698,16 +698,16 @@ int runAction(const PreferencesDomain& domain, const Request& request) {
     if (const auto* exported = std::get_if<ExportRequest>(&request.action)) {
         return runExport(domain, *exported);
     }
-    plist::Result<void> done;
+    lumin::Result<void> done;
     if (const auto* write = std::get_if<WriteRequest>(&request.action)) {
         done = domain.update(
             [&](plist::Dictionary& settings) { return applyWrite(settings, *write); });
     } else if (const auto* imported = std::get_if<ImportRequest>(&request.action)) {
-        plist::Result<plist::Dictionary> replacement = importedDictionary(imported->file);
+        lumin::Result<plist::Dictionary> replacement = importedDictionary(imported->file);
         if (!replacement) {
             return fail(replacement.error().message);
         }
-        done = domain.update([&](plist::Dictionary& settings) -> plist::Result<void> {
+        done = domain.update([&](plist::Dictionary& settings) -> lumin::Result<void> {
             settings = std::move(replacement).value();
             return {};
         });
@@ -732,7 +732,7 @@ int runDefaultsCommand(const std::vector<std::string>& arguments) {
     if (std::holds_alternative<DomainsRequest>(request.action)) {
         return runDomains(request.deviceRoot);
     }
-    plist::Result<PreferencesDomain> domain =
+    lumin::Result<PreferencesDomain> domain =
         PreferencesDomain::open(request.deviceRoot, request.domain);
     if (!domain) {
         return fail(domain.error().message);

@@ -52,7 +52,7 @@ PreferenceBundleRead readPreferenceBundle(const fs::path& deviceRoot, std::strin
                                          "folder");
     }
     const fs::path infoFile = folder / "Info.plist";
-    plist::Result<plist::Dictionary> read = plist::readDictionaryFile(infoFile);
+    lumin::Result<plist::Dictionary> read = plist::readDictionaryFile(infoFile);
     if (!read) {
         return problem(read.error().message); // starts with the path
     }

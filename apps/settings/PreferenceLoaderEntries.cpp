@@ -100,7 +100,7 @@ private:
 
 // The entry of one file, or the problem that kept it from being one.
 std::optional<PreferenceLoaderEntry> readEntryFile(const fs::path& file, std::string& problem) {
-    plist::Result<plist::Dictionary> read = plist::readDictionaryFile(file);
+    lumin::Result<plist::Dictionary> read = plist::readDictionaryFile(file);
     if (!read) {
         problem = read.error().message; // starts with the path
         return std::nullopt;

@@ -386,7 +386,7 @@ std::string SettingsApp::writeRender() const {
     }
     window_->layoutIfNeeded();
     auto written = uikit::ViewRenderer().writePng(window_, *options_.render);
-    return written ? std::string() : written.error();
+    return written ? std::string() : written.error().message;
 }
 
 std::string SettingsApp::writeReport() const {

@@ -61,9 +61,9 @@ void LiveSession::execute(const TrackCommand& command) {
         finishThrough({});
         return;
     }
-    graphics::Result<SceneImage> artwork = readSceneImage(*command.artworkFile);
+    lumin::Result<SceneImage> artwork = readSceneImage(*command.artworkFile);
     if (!artwork) {
-        complain(artwork.error());
+        complain(artwork.error().message);
         return;
     }
     // A new artwork for what plays, or a track named after its file.

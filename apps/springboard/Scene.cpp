@@ -250,12 +250,13 @@ SceneRead readSceneFile(const fs::path& file) {
 SceneRead readSceneStandardInput() {
     const fs::path name = "standard input"; // no folder: image paths start in the current one
     auto read = readStandardInput(lumin::limits::sceneFileBytes);
-    if (const auto* problem = std::get_if<StandardInputProblem>(&read)) {
+    if (!read) {
         SceneRead failed;
-        failed.problem = name.string() + ": " + problem->message + " (a scene is at most 16 MiB)";
+        failed.problem =
+            name.string() + ": " + read.error().message + " (a scene is at most 16 MiB)";
         return failed;
     }
-    return parseScene(std::get<std::string>(read), name);
+    return parseScene(read.value(), name);
 }
 
 } // namespace lumin::apps

@@ -8,24 +8,25 @@ namespace lumin::apps {
 
 namespace fs = std::filesystem;
 
-graphics::Result<SceneImage> readSceneImage(const fs::path& file) {
+lumin::Result<SceneImage> readSceneImage(const fs::path& file) {
     std::error_code error;
     if (!fs::exists(file, error)) {
-        return graphics::Failure{file.string() + ": no such image file"};
+        return Error{ErrorKind::FileMissing, file.string() + ": no such image file"};
     }
-    graphics::Result<std::vector<std::uint8_t>> bytes = graphics::readImageFileBytes(file);
+    lumin::Result<std::vector<std::uint8_t>> bytes = graphics::readImageFileBytes(file);
     if (!bytes) {
-        return graphics::Failure{bytes.error()};
+        return bytes.error();
     }
-    graphics::Result<Ref<UIImage>> image =
+    lumin::Result<Ref<UIImage>> image =
         UIImage::fromEncodedData(NSData::from(bytes.value()), graphics::scaleFromFileName(file));
     if (!image) {
-        return graphics::Failure{file.string() + ": does not decode: " + image.error()};
+        return Error{image.error().kind,
+                     file.string() + ": does not decode: " + image.error().message};
     }
     return SceneImage{std::move(bytes).value(), std::move(image).value()};
 }
 
-graphics::Result<SceneImages> SceneImages::load(const Scene& scene) {
+lumin::Result<SceneImages> SceneImages::load(const Scene& scene) {
     std::vector<fs::path> files;
     auto add = [&](const std::optional<fs::path>& file) {
         if (file) {
@@ -48,9 +49,9 @@ graphics::Result<SceneImages> SceneImages::load(const Scene& scene) {
         if (images.images_.contains(file)) {
             continue; // one app's icon named by several notifications
         }
-        graphics::Result<SceneImage> image = readSceneImage(file);
+        lumin::Result<SceneImage> image = readSceneImage(file);
         if (!image) {
-            return graphics::Failure{image.error()};
+            return image.error();
         }
         images.images_.emplace(file, std::move(image).value());
     }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "apps/springboard/Scene.h"
-#include "platform/graphics/Result.h"
+#include "platform/foundation/Result.h"
 #include "platform/objc/NSObject.h"
 
 #include <cstdint>
@@ -24,14 +24,14 @@ struct SceneImage {
 
 // Reads and decodes an image file; the failure names the file and the
 // problem (missing, unreadable, not an image, does not decode).
-graphics::Result<SceneImage> readSceneImage(const std::filesystem::path& file);
+lumin::Result<SceneImage> readSceneImage(const std::filesystem::path& file);
 
 // Every image a scene names, read before anything is built, so that a
 // scene with a bad image stops before the lock screen shows half of it.
 class SceneImages {
 public:
     // Fails on the first image that cannot be used, naming it.
-    static graphics::Result<SceneImages> load(const Scene& scene);
+    static lumin::Result<SceneImages> load(const Scene& scene);
 
     // The image of a file the scene names; none for none.
     Ref<UIImage> image(const std::optional<std::filesystem::path>& file) const;

@@ -95,9 +95,9 @@ int runStandIn(const SpringBoardOptions& options, dispatch::RunLoop& loop,
         return 1;
     }
     SpringBoardHost host(options.deviceRoot);
-    graphics::Result<SceneImages> images = SceneImages::load(*scene);
+    lumin::Result<SceneImages> images = SceneImages::load(*scene);
     if (!images) {
-        complain(images.error());
+        complain(images.error().message);
         return 1;
     }
 

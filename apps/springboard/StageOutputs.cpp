@@ -22,9 +22,9 @@ std::string StageOutputs::writeRender(const LockScreenStage& stage) const {
     if (!renderer) {
         renderer = std::make_shared<uikit::ViewRenderer>();
     }
-    graphics::Result<uikit::WrittenImage> written =
+    lumin::Result<uikit::WrittenImage> written =
         renderer->writePng(stage.lockScreen().coverSheet(), *render, pictureCompression);
-    return written ? std::string() : written.error();
+    return written ? std::string() : written.error().message;
 }
 
 std::string StageOutputs::writeReport(const LockScreenStage& stage) const {

@@ -3,7 +3,7 @@
 #include <cassert>
 #include <string>
 
-namespace plist::binary {
+namespace lumin::plist::binary {
 
 namespace {
 
@@ -190,4 +190,4 @@ std::string_view Layout::body(const Object& object) const {
     return bytes_.substr(object.bodyStart, object.bodySize);
 }
 
-} // namespace plist::binary
+} // namespace lumin::plist::binary

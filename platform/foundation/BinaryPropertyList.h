@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/foundation/PropertyListResult.h"
+#include "platform/foundation/Result.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -10,7 +10,7 @@
 // every offset, length and reference is checked against the bytes at hand.
 // It serves the checks made before libplist parses a list, and reading the
 // exact bits of a single value back from libplist.
-namespace plist::binary {
+namespace lumin::plist::binary {
 
 inline constexpr std::string_view magic = "bplist00";
 
@@ -79,4 +79,4 @@ private:
 // A big-endian unsigned number of `size` (1..8) bytes.
 std::uint64_t readBigEndian(std::string_view bytes, std::size_t start, unsigned size);
 
-} // namespace plist::binary
+} // namespace lumin::plist::binary

@@ -12,14 +12,14 @@
 namespace lumin::foundation {
 namespace {
 
-plist::Error lockFailure(const std::filesystem::path& lockFile, const char* what) {
-    return plist::Error{plist::ErrorKind::WriteFailed, "cannot lock " + lockFile.string() + ": " +
+lumin::Error lockFailure(const std::filesystem::path& lockFile, const char* what) {
+    return lumin::Error{lumin::ErrorKind::WriteFailed, "cannot lock " + lockFile.string() + ": " +
                                                            what + ": " + std::strerror(errno)};
 }
 
 } // namespace
 
-plist::Result<ExclusiveFileLock> ExclusiveFileLock::acquire(const std::filesystem::path& lockFile) {
+lumin::Result<ExclusiveFileLock> ExclusiveFileLock::acquire(const std::filesystem::path& lockFile) {
     while (true) {
         // Never through a link: one planted at the path would make the lock
         // create or truncate a file anywhere, outside the device root too.
@@ -27,7 +27,7 @@ plist::Result<ExclusiveFileLock> ExclusiveFileLock::acquire(const std::filesyste
             ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
         if (descriptor < 0) {
             if (errno == ELOOP) {
-                return plist::Error{plist::ErrorKind::WriteFailed,
+                return lumin::Error{lumin::ErrorKind::WriteFailed,
                                     "cannot lock " + lockFile.string() +
                                         ": it is a symbolic link, which is never followed"};
             }
@@ -38,7 +38,7 @@ plist::Result<ExclusiveFileLock> ExclusiveFileLock::acquire(const std::filesyste
         struct stat opened {};
         if (::fstat(descriptor, &opened) != 0 || !S_ISREG(opened.st_mode)) {
             candidate.lockFile_.clear(); // not ours to remove
-            return plist::Error{plist::ErrorKind::WriteFailed,
+            return lumin::Error{lumin::ErrorKind::WriteFailed,
                                 "cannot lock " + lockFile.string() + ": not a regular file"};
         }
         int locked;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/foundation/PropertyListResult.h"
+#include "platform/foundation/Result.h"
 
 #include <filesystem>
 
@@ -17,7 +17,7 @@ class ExclusiveFileLock {
 public:
     // Waits until the lock on `lockFile` is held. Fails, naming the file,
     // when the lock file cannot be made or locked.
-    static plist::Result<ExclusiveFileLock> acquire(const std::filesystem::path& lockFile);
+    static lumin::Result<ExclusiveFileLock> acquire(const std::filesystem::path& lockFile);
 
     ExclusiveFileLock(ExclusiveFileLock&& other) noexcept;
     ExclusiveFileLock& operator=(ExclusiveFileLock&& other) noexcept;

@@ -229,11 +229,12 @@ Ref<NSDictionary> NSBundle::infoDictionaryImpl() const {
         return info_;
     }
     infoRead_ = true;
-    plist::Result<plist::Dictionary> read = plist::readDictionaryFile(folder_ / "Info.plist");
+    lumin::Result<lumin::plist::Dictionary> read =
+        lumin::plist::readDictionaryFile(folder_ / "Info.plist");
     if (read) {
-        info_ = objc::cast<NSDictionary>(
-            lumin::foundation::objectFromPropertyList(plist::Value(std::move(read.value()))));
-    } else if (read.error().kind != plist::ErrorKind::FileMissing) {
+        info_ = objc::cast<NSDictionary>(lumin::foundation::objectFromPropertyList(
+            lumin::plist::Value(std::move(read.value()))));
+    } else if (read.error().kind != lumin::ErrorKind::FileMissing) {
         // A bundle without Info.plist is merely bare; a damaged one is a fault
         // of whoever installed it.
         say(read.error().message + "; the bundle's info dictionary is left empty");

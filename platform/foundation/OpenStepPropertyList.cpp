@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-namespace plist {
+namespace lumin::plist {
 
 namespace {
 
@@ -677,4 +677,4 @@ Result<Value> parseOpenStep(std::string_view text, const Limits& limits) {
     return OpenStepReader(text, limits).run();
 }
 
-} // namespace plist
+} // namespace lumin::plist

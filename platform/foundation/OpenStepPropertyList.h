@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/foundation/PropertyListLimits.h"
-#include "platform/foundation/PropertyListResult.h"
 #include "platform/foundation/PropertyListValue.h"
+#include "platform/foundation/Result.h"
 
 #include <string_view>
 
@@ -30,7 +30,7 @@
 // without the braces (the form of .strings files) is a dictionary. A UTF-8
 // byte order mark may lead; anything but blanks and comments after the root
 // value is refused.
-namespace plist {
+namespace lumin::plist {
 
 // Reads an OpenStep property list. Refuses (ErrorKind::Invalid) what is not
 // one, with a message that starts "line L, column C: " and says what was
@@ -41,4 +41,4 @@ namespace plist {
 // explicit stack, so nesting costs no call depth.
 Result<Value> parseOpenStep(std::string_view text, const Limits& limits = {});
 
-} // namespace plist
+} // namespace lumin::plist

@@ -19,9 +19,9 @@ bool isPlainFileName(std::string_view name) {
 }
 
 // The dictionary now in the file, or an empty one when there is no file yet.
-plist::Result<plist::Dictionary> readForChange(const fs::path& file) {
-    plist::Result<plist::Dictionary> current = plist::readDictionaryFile(file);
-    if (!current && current.error().kind == plist::ErrorKind::FileMissing) {
+lumin::Result<plist::Dictionary> readForChange(const fs::path& file) {
+    lumin::Result<plist::Dictionary> current = plist::readDictionaryFile(file);
+    if (!current && current.error().kind == lumin::ErrorKind::FileMissing) {
         return plist::Dictionary{};
     }
     return current;
@@ -29,16 +29,16 @@ plist::Result<plist::Dictionary> readForChange(const fs::path& file) {
 
 } // namespace
 
-plist::Result<PreferencesDomain> PreferencesDomain::open(const fs::path& deviceRoot,
+lumin::Result<PreferencesDomain> PreferencesDomain::open(const fs::path& deviceRoot,
                                                          std::string_view name) {
     std::error_code error;
     if (!fs::is_directory(deviceRoot, error)) {
-        return plist::Error{plist::ErrorKind::FileMissing,
+        return lumin::Error{lumin::ErrorKind::FileMissing,
                             deviceRoot.string() + ": the device root does not exist or is not "
                                                   "a folder"};
     }
     if (!isPlainFileName(name)) {
-        return plist::Error{plist::ErrorKind::Invalid, "\"" + std::string(name) +
+        return lumin::Error{lumin::ErrorKind::Invalid, "\"" + std::string(name) +
                                                            "\" is not a domain name (a file name "
                                                            "without \"/\")"};
     }
@@ -53,53 +53,53 @@ fs::path PreferencesDomain::lockFile() const {
     return file_.string() + ".lock";
 }
 
-plist::Result<plist::Dictionary> PreferencesDomain::read() const {
+lumin::Result<plist::Dictionary> PreferencesDomain::read() const {
     return plist::readDictionaryFile(file_);
 }
 
-plist::Result<void> PreferencesDomain::write(const std::string& key, plist::Value value) const {
-    return update([&](plist::Dictionary& settings) -> plist::Result<void> {
+lumin::Result<void> PreferencesDomain::write(const std::string& key, plist::Value value) const {
+    return update([&](plist::Dictionary& settings) -> lumin::Result<void> {
         settings.insert_or_assign(key, std::move(value));
         return {};
     });
 }
 
-plist::Result<void> PreferencesDomain::update(
-    const std::function<plist::Result<void>(plist::Dictionary&)>& change) const {
-    plist::Result<ExclusiveFileLock> lock = ExclusiveFileLock::acquire(lockFile());
+lumin::Result<void> PreferencesDomain::update(
+    const std::function<lumin::Result<void>(plist::Dictionary&)>& change) const {
+    lumin::Result<ExclusiveFileLock> lock = ExclusiveFileLock::acquire(lockFile());
     if (!lock) {
         return lock.error();
     }
-    plist::Result<plist::Dictionary> settings = readForChange(file_);
+    lumin::Result<plist::Dictionary> settings = readForChange(file_);
     if (!settings) {
         return settings.error();
     }
-    if (plist::Result<void> changed = change(settings.value()); !changed) {
+    if (lumin::Result<void> changed = change(settings.value()); !changed) {
         return changed;
     }
     return plist::writeFileAtomically(file_, plist::Value(std::move(settings).value()));
 }
 
-plist::Result<void> PreferencesDomain::removeKey(std::string_view key) const {
-    plist::Result<ExclusiveFileLock> lock = ExclusiveFileLock::acquire(lockFile());
+lumin::Result<void> PreferencesDomain::removeKey(std::string_view key) const {
+    lumin::Result<ExclusiveFileLock> lock = ExclusiveFileLock::acquire(lockFile());
     if (!lock) {
         return lock.error();
     }
-    plist::Result<plist::Dictionary> settings = plist::readDictionaryFile(file_);
+    lumin::Result<plist::Dictionary> settings = plist::readDictionaryFile(file_);
     if (!settings) {
         return settings.error();
     }
     auto found = settings.value().find(key);
     if (found == settings.value().end()) {
-        return plist::Error{plist::ErrorKind::FileMissing,
+        return lumin::Error{lumin::ErrorKind::FileMissing,
                             file_.string() + ": no key \"" + std::string(key) + "\""};
     }
     settings.value().erase(found);
     return plist::writeFileAtomically(file_, plist::Value(std::move(settings).value()));
 }
 
-plist::Result<void> PreferencesDomain::removeAll() const {
-    plist::Result<ExclusiveFileLock> lock = ExclusiveFileLock::acquire(lockFile());
+lumin::Result<void> PreferencesDomain::removeAll() const {
+    lumin::Result<ExclusiveFileLock> lock = ExclusiveFileLock::acquire(lockFile());
     if (!lock) {
         return lock.error();
     }
@@ -108,10 +108,10 @@ plist::Result<void> PreferencesDomain::removeAll() const {
         return {};
     }
     if (error) {
-        return plist::Error{plist::ErrorKind::WriteFailed,
+        return lumin::Error{lumin::ErrorKind::WriteFailed,
                             "cannot remove " + file_.string() + ": " + error.message()};
     }
-    return plist::Error{plist::ErrorKind::FileMissing, file_.string() + ": the domain has no file"};
+    return lumin::Error{lumin::ErrorKind::FileMissing, file_.string() + ": the domain has no file"};
 }
 
 } // namespace lumin::foundation

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/foundation/PropertyListResult.h"
 #include "platform/foundation/PropertyListValue.h"
+#include "platform/foundation/Result.h"
 
 #include <filesystem>
 #include <functional>
@@ -27,7 +27,7 @@ public:
     // The domain `name` of the device root. Fails when the device root is
     // not a folder, or when the name is not a plain file name (empty, ".",
     // "..", holding "/" or NUL), which would lead out of the folder.
-    static plist::Result<PreferencesDomain> open(const std::filesystem::path& deviceRoot,
+    static lumin::Result<PreferencesDomain> open(const std::filesystem::path& deviceRoot,
                                                  std::string_view name);
 
     const std::string& name() const { return name_; }
@@ -35,20 +35,20 @@ public:
     std::filesystem::path lockFile() const;
 
     // The whole dictionary; ErrorKind::FileMissing when the domain has no file.
-    plist::Result<plist::Dictionary> read() const;
+    lumin::Result<plist::Dictionary> read() const;
     // Sets `key` to `value`, keeping every other key; makes the file if it
     // is missing.
-    plist::Result<void> write(const std::string& key, plist::Value value) const;
+    lumin::Result<void> write(const std::string& key, plist::Value value) const;
     // Changes the dictionary as `change` says, under the lock (an empty one
     // when there is no file yet); a change that fails leaves the file as it
     // was.
-    plist::Result<void>
-    update(const std::function<plist::Result<void>(plist::Dictionary&)>& change) const;
+    lumin::Result<void>
+    update(const std::function<lumin::Result<void>(plist::Dictionary&)>& change) const;
     // Removes `key`; ErrorKind::FileMissing when the domain or the key is not
     // there (the file is then left as it was).
-    plist::Result<void> removeKey(std::string_view key) const;
+    lumin::Result<void> removeKey(std::string_view key) const;
     // Removes the domain's file; ErrorKind::FileMissing when there is none.
-    plist::Result<void> removeAll() const;
+    lumin::Result<void> removeAll() const;
 
 private:
     PreferencesDomain(std::string name, std::filesystem::path file);

@@ -21,7 +21,7 @@
 #include <unistd.h>
 #include <utility>
 
-namespace plist {
+namespace lumin::plist {
 
 namespace {
 
@@ -211,4 +211,4 @@ Result<void> writeFileAtomically(const std::filesystem::path& path, const Value&
     return {};
 }
 
-} // namespace plist
+} // namespace lumin::plist

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/foundation/PropertyListLimits.h"
-#include "platform/foundation/PropertyListResult.h"
 #include "platform/foundation/PropertyListValue.h"
+#include "platform/foundation/Result.h"
 
 #include <filesystem>
 #include <string>
@@ -11,7 +11,7 @@
 // Reading and writing property lists: XML, binary and OpenStep (the old NeXT
 // text form, see OpenStepPropertyList.h) read, XML written. Input is
 // untrusted; see Limits for what is refused and why.
-namespace plist {
+namespace lumin::plist {
 
 // Parses an XML, a binary or an OpenStep property list, told apart by their
 // first bytes: "bplist" starts a binary one; '<' after any byte order mark and
@@ -45,4 +45,4 @@ Result<std::string> toXml(const Value& value, const Limits& limits = {});
 Result<void> writeFileAtomically(const std::filesystem::path& path, const Value& value,
                                  const Limits& limits = {});
 
-} // namespace plist
+} // namespace lumin::plist

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace plist::guard {
+namespace lumin::plist::guard {
 
 namespace {
 
@@ -690,4 +690,4 @@ Result<void> checkBinary(std::string_view bytes, const Limits& limits) {
     return BinaryChecker(layout.value(), limits).run();
 }
 
-} // namespace plist::guard
+} // namespace lumin::plist::guard

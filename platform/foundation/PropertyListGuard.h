@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/foundation/PropertyListLimits.h"
-#include "platform/foundation/PropertyListResult.h"
+#include "platform/foundation/Result.h"
 
 #include <string_view>
 
@@ -12,7 +12,7 @@
 // integers over 64 bits, and turns malformed numbers and dates into 0 or 1970
 // without a word. Each check walks the bytes once, with explicit stacks.
 // Errors are ErrorKind::Invalid and say what is wrong and where.
-namespace plist::guard {
+namespace lumin::plist::guard {
 
 // An XML list: the elements nest properly, are property-list elements only
 // (<plist> outermost), no deeper than limits.maxDepth in arrays and
@@ -29,4 +29,4 @@ Result<void> checkXml(std::string_view text, const Limits& limits);
 // Limits::unfoldingFactor x limits.maxBytes.
 Result<void> checkBinary(std::string_view bytes, const Limits& limits);
 
-} // namespace plist::guard
+} // namespace lumin::plist::guard

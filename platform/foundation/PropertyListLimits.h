@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string>
 
-namespace plist {
+namespace lumin::plist {
 
 // Bounds on what a property list may make this process do. Settings files and
 // page descriptions are editable by anyone, so every read applies them before
@@ -52,4 +52,4 @@ inline std::string nestingMessage(const Limits& limits) {
 // stack of any thread that reads or writes a property list.
 inline constexpr std::size_t deepestSupportedNesting = 4096;
 
-} // namespace plist
+} // namespace lumin::plist

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-namespace plist {
+namespace lumin::plist {
 
 namespace {
 
@@ -372,4 +372,4 @@ Result<Node> nodeFromValue(const Value& value, const Limits& limits) {
     return root;
 }
 
-} // namespace plist
+} // namespace lumin::plist

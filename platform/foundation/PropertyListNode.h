@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/foundation/PropertyListLimits.h"
-#include "platform/foundation/PropertyListResult.h"
 #include "platform/foundation/PropertyListValue.h"
+#include "platform/foundation/Result.h"
 
 #include <memory>
 #include <plist/plist.h>
@@ -10,7 +10,7 @@
 // The bridge between plain values and libplist 2.2's trees, through its C API
 // only (its C++ wrapper misreads arrays). libplist is a private dependency of
 // this layer: only its own sources and tests include this header.
-namespace plist {
+namespace lumin::plist {
 
 struct NodeDeleter {
     void operator()(plist_t node) const { plist_free(node); }
@@ -32,4 +32,4 @@ Result<Value> valueFromNode(plist_t root, const Limits& limits);
 // rounded down, as XML property lists hold them.
 Result<Node> nodeFromValue(const Value& value, const Limits& limits);
 
-} // namespace plist
+} // namespace lumin::plist

@@ -4,7 +4,7 @@
 #include <cassert>
 #include <iterator>
 
-namespace plist {
+namespace lumin::plist {
 
 std::string_view kindName(Kind kind) {
     switch (kind) {
@@ -123,4 +123,4 @@ const Value* Value::find(std::string_view key) const {
     return entry == dictionary->end() ? nullptr : &entry->second;
 }
 
-} // namespace plist
+} // namespace lumin::plist

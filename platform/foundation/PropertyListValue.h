@@ -9,7 +9,7 @@
 #include <variant>
 #include <vector>
 
-namespace plist {
+namespace lumin::plist {
 
 // A moment as property lists keep it: seconds since 2001-01-01 00:00:00 UTC.
 struct Date {
@@ -119,4 +119,4 @@ private:
         storage_;
 };
 
-} // namespace plist
+} // namespace lumin::plist

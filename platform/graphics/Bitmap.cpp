@@ -6,7 +6,7 @@
 #include <sys/mman.h>
 #include <utility>
 
-namespace graphics {
+namespace lumin::graphics {
 namespace {
 
 constexpr std::uintptr_t hugePage = std::uintptr_t{2} << 20;
@@ -95,4 +95,4 @@ MutablePixelView Bitmap::mutableView() {
                             PixelOrder::rgbaPremultiplied);
 }
 
-} // namespace graphics
+} // namespace lumin::graphics

@@ -9,7 +9,7 @@
 #include <optional>
 #include <span>
 
-namespace graphics {
+namespace lumin::graphics {
 
 // An owning block of pixels: 8-bit red, green, blue, alpha in that byte order,
 // colour premultiplied by alpha (PixelOrder::rgbaPremultiplied), rows packed
@@ -69,4 +69,4 @@ private:
     Storage pixels_;
 };
 
-} // namespace graphics
+} // namespace lumin::graphics

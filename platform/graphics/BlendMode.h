@@ -1,6 +1,6 @@
 #pragma once
 
-namespace graphics {
+namespace lumin::graphics {
 
 // How drawn pixels combine with the destination (Porter-Duff, premultiplied).
 enum class BlendMode {
@@ -8,4 +8,4 @@ enum class BlendMode {
     sourceOver, // the drawn pixel is composited over the destination
 };
 
-} // namespace graphics
+} // namespace lumin::graphics

@@ -4,18 +4,18 @@
 
 LUMIN_IMPLEMENT_CLASS(CGColorSpace)
 
-Ref<CGColorSpace> CGColorSpace::withModel(graphics::ColourModel model) {
+Ref<CGColorSpace> CGColorSpace::withModel(lumin::graphics::ColourModel model) {
     auto space = objc::make<CGColorSpace>();
     space->colourModel_ = model;
     return space;
 }
 
 Ref<CGColorSpace> CGColorSpaceCreateDeviceRGB() {
-    return CGColorSpace::withModel(graphics::ColourModel::rgb);
+    return CGColorSpace::withModel(lumin::graphics::ColourModel::rgb);
 }
 
 Ref<CGColorSpace> CGColorSpaceCreateDeviceGray() {
-    return CGColorSpace::withModel(graphics::ColourModel::grey);
+    return CGColorSpace::withModel(lumin::graphics::ColourModel::grey);
 }
 
 CGColorSpaceModel CGColorSpaceGetModel(Borrowed<CGColorSpace> space) {
@@ -23,11 +23,11 @@ CGColorSpaceModel CGColorSpaceGetModel(Borrowed<CGColorSpace> space) {
         return kCGColorSpaceModelUnknown;
     }
     switch (space->colourModel()) {
-    case graphics::ColourModel::rgb:
+    case lumin::graphics::ColourModel::rgb:
         return kCGColorSpaceModelRGB;
-    case graphics::ColourModel::grey:
+    case lumin::graphics::ColourModel::grey:
         return kCGColorSpaceModelMonochrome;
-    case graphics::ColourModel::indexed:
+    case lumin::graphics::ColourModel::indexed:
         return kCGColorSpaceModelIndexed;
     }
     return kCGColorSpaceModelUnknown;

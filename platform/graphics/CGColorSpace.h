@@ -22,12 +22,12 @@ class CGColorSpace : public NSObject {
     LUMIN_OBJECT(CGColorSpace, NSObject)
 public:
     // A colour space for images encoded in the given model.
-    static Ref<CGColorSpace> withModel(graphics::ColourModel model);
+    static Ref<CGColorSpace> withModel(lumin::graphics::ColourModel model);
 
-    graphics::ColourModel colourModel() const { return colourModel_; }
+    lumin::graphics::ColourModel colourModel() const { return colourModel_; }
 
 private:
-    graphics::ColourModel colourModel_ = graphics::ColourModel::rgb;
+    lumin::graphics::ColourModel colourModel_ = lumin::graphics::ColourModel::rgb;
 };
 
 using CGColorSpaceRef = CGColorSpace*;

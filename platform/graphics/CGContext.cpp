@@ -17,12 +17,12 @@ namespace {
 constexpr std::size_t bitsPerComponentSupported = 8;
 
 // The memory order of the two accepted layouts.
-std::optional<graphics::PixelOrder> pixelOrderOf(CGBitmapInfo bitmapInfo) {
+std::optional<lumin::graphics::PixelOrder> pixelOrderOf(CGBitmapInfo bitmapInfo) {
     if (bitmapInfo == kCGImageAlphaPremultipliedLast) {
-        return graphics::PixelOrder::rgbaPremultiplied;
+        return lumin::graphics::PixelOrder::rgbaPremultiplied;
     }
     if (bitmapInfo == (kCGImageAlphaPremultipliedFirst | kCGBitmapByteOrder32Little)) {
-        return graphics::PixelOrder::bgraPremultiplied;
+        return lumin::graphics::PixelOrder::bgraPremultiplied;
     }
     return std::nullopt;
 }
@@ -37,8 +37,9 @@ int pixelsCovering(double length) {
 
 // The pixels with every byte scaled by the opacity, rounded to nearest: what
 // drawing at that opacity draws. Premultiplied bytes stay premultiplied.
-std::optional<graphics::Bitmap> faded(const graphics::Bitmap& source, double opacity) {
-    std::optional<graphics::Bitmap> copy = graphics::Bitmap::create(
+std::optional<lumin::graphics::Bitmap> faded(const lumin::graphics::Bitmap& source,
+                                             double opacity) {
+    std::optional<lumin::graphics::Bitmap> copy = lumin::graphics::Bitmap::create(
         source.width(), source.height(), source.colourModel(), source.hasAlpha());
     if (!copy) {
         return std::nullopt;
@@ -53,8 +54,9 @@ std::optional<graphics::Bitmap> faded(const graphics::Bitmap& source, double opa
 
 // Whether the rectangle puts each source pixel on exactly one target pixel, all
 // inside the target.
-bool isPixelAligned(const graphics::Bitmap& source, const graphics::MutablePixelView& target,
-                    const graphics::RectD& rect) {
+bool isPixelAligned(const lumin::graphics::Bitmap& source,
+                    const lumin::graphics::MutablePixelView& target,
+                    const lumin::graphics::RectD& rect) {
     return rect.width == source.width() && rect.height == source.height() &&
            rect.x == std::floor(rect.x) && rect.y == std::floor(rect.y) && rect.x >= 0 &&
            rect.y >= 0 && rect.x + rect.width <= target.width() &&
@@ -66,14 +68,15 @@ bool isPixelAligned(const graphics::Bitmap& source, const graphics::MutablePixel
 // pixel is the source's own where it replaces what is there (copy, an opaque
 // source, or a transparent destination); the rare pixel composed over partial
 // transparency goes through the resampler itself, so results never differ.
-void drawAligned(const graphics::Bitmap& source, const graphics::MutablePixelView& target, int left,
-                 int top, graphics::BlendMode mode) {
-    const int red = graphics::redIndex(target.order());
+void drawAligned(const lumin::graphics::Bitmap& source,
+                 const lumin::graphics::MutablePixelView& target, int left, int top,
+                 lumin::graphics::BlendMode mode) {
+    const int red = lumin::graphics::redIndex(target.order());
     for (int y = 0; y < source.height(); ++y) {
         const std::uint8_t* from = source.row(y);
         std::uint8_t* to = target.pixel(left, top + y);
         for (int x = 0; x < source.width(); ++x, from += 4, to += 4) {
-            const bool replaces = mode == graphics::BlendMode::copy || from[3] == 255 ||
+            const bool replaces = mode == lumin::graphics::BlendMode::copy || from[3] == 255 ||
                                   (to[0] | to[1] | to[2] | to[3]) == 0;
             if (replaces) {
                 to[red] = from[0];
@@ -82,9 +85,11 @@ void drawAligned(const graphics::Bitmap& source, const graphics::MutablePixelVie
                 to[3] = from[3];
                 continue;
             }
-            const graphics::PixelView one(1, 1, 4, from, graphics::PixelOrder::rgbaPremultiplied);
-            graphics::drawScaled(one, graphics::MutablePixelView(1, 1, 4, to, target.order()),
-                                 {0, 0, 1, 1}, mode);
+            const lumin::graphics::PixelView one(1, 1, 4, from,
+                                                 lumin::graphics::PixelOrder::rgbaPremultiplied);
+            lumin::graphics::drawScaled(
+                one, lumin::graphics::MutablePixelView(1, 1, 4, to, target.order()), {0, 0, 1, 1},
+                mode);
         }
     }
 }
@@ -93,8 +98,8 @@ void drawAligned(const graphics::Bitmap& source, const graphics::MutablePixelVie
 
 LUMIN_IMPLEMENT_CLASS(CGContext)
 
-graphics::MutablePixelView CGContext::pixels() const {
-    return graphics::MutablePixelView(width_, height_, rowBytes_, data_, order_);
+lumin::graphics::MutablePixelView CGContext::pixels() const {
+    return lumin::graphics::MutablePixelView(width_, height_, rowBytes_, data_, order_);
 }
 
 void CGContext::useUIKitUserSpace(double scale) {
@@ -103,7 +108,7 @@ void CGContext::useUIKitUserSpace(double scale) {
     userSpaceScale_ = scale;
 }
 
-graphics::RectD CGContext::deviceRect(const CGRect& userRect) const {
+lumin::graphics::RectD CGContext::deviceRect(const CGRect& userRect) const {
     // A rectangle with a negative width or height stands for the one it spans.
     const double x = CGRectGetMinX(userRect);
     const double y = CGRectGetMinY(userRect);
@@ -116,14 +121,15 @@ graphics::RectD CGContext::deviceRect(const CGRect& userRect) const {
     return {x, static_cast<double>(height_) - (y + height), width, height};
 }
 
-void CGContext::drawImage(const CGImage& image, graphics::RectD rect, CGBlendMode mode,
+void CGContext::drawImage(const CGImage& image, lumin::graphics::RectD rect, CGBlendMode mode,
                           double alpha) {
     assert((mode == kCGBlendModeNormal || mode == kCGBlendModeCopy) &&
            "only the normal and copy blend modes are modelled");
-    const graphics::BlendMode blend =
-        mode == kCGBlendModeCopy ? graphics::BlendMode::copy : graphics::BlendMode::sourceOver;
+    const lumin::graphics::BlendMode blend = mode == kCGBlendModeCopy
+                                                 ? lumin::graphics::BlendMode::copy
+                                                 : lumin::graphics::BlendMode::sourceOver;
     const double opacity = alpha > 0 ? std::min(alpha, 1.0) : 0.0;
-    if (opacity == 0.0 && blend == graphics::BlendMode::sourceOver) {
+    if (opacity == 0.0 && blend == lumin::graphics::BlendMode::sourceOver) {
         return;
     }
     if (!(rect.width > 0 && rect.height > 0 && std::isfinite(rect.width) &&
@@ -131,32 +137,32 @@ void CGContext::drawImage(const CGImage& image, graphics::RectD rect, CGBlendMod
         return;
     }
     auto pixels = image.pixelsFor(
-        graphics::PixelSize{pixelsCovering(rect.width), pixelsCovering(rect.height)});
+        lumin::graphics::PixelSize{pixelsCovering(rect.width), pixelsCovering(rect.height)});
     if (!pixels) {
         return;
     }
-    const graphics::Bitmap& source = *pixels.value();
+    const lumin::graphics::Bitmap& source = *pixels.value();
     if (opacity == 1.0 && isPixelAligned(source, this->pixels(), rect)) {
         drawAligned(source, this->pixels(), static_cast<int>(rect.x), static_cast<int>(rect.y),
                     blend);
         return;
     }
     if (opacity < 1.0) {
-        if (std::optional<graphics::Bitmap> fadedSource = faded(source, opacity)) {
-            graphics::drawScaled(*fadedSource, this->pixels(), rect, blend);
+        if (std::optional<lumin::graphics::Bitmap> fadedSource = faded(source, opacity)) {
+            lumin::graphics::drawScaled(*fadedSource, this->pixels(), rect, blend);
         }
         return;
     }
-    graphics::drawScaled(source, this->pixels(), rect, blend);
+    lumin::graphics::drawScaled(source, this->pixels(), rect, blend);
 }
 
 Ref<CGContext> CGBitmapContextCreate(void* data, std::size_t width, std::size_t height,
                                      std::size_t bitsPerComponent, std::size_t bytesPerRow,
                                      Borrowed<CGColorSpace> space, CGBitmapInfo bitmapInfo) {
-    if (!space || space->colourModel() != graphics::ColourModel::rgb) {
+    if (!space || space->colourModel() != lumin::graphics::ColourModel::rgb) {
         return nullptr;
     }
-    const std::optional<graphics::PixelOrder> order = pixelOrderOf(bitmapInfo);
+    const std::optional<lumin::graphics::PixelOrder> order = pixelOrderOf(bitmapInfo);
     if (bitsPerComponent != bitsPerComponentSupported || !order) {
         return nullptr;
     }
@@ -165,11 +171,11 @@ Ref<CGContext> CGBitmapContextCreate(void* data, std::size_t width, std::size_t 
     }
     if (!data && bytesPerRow == 0) {
         // The platform picks the row length of pixels it allocates itself.
-        bytesPerRow = width * graphics::bytesPerPixel;
+        bytesPerRow = width * lumin::graphics::bytesPerPixel;
     }
     const int pixelWidth = static_cast<int>(width);
     const int pixelHeight = static_cast<int>(height);
-    if (!graphics::isValidPixelLayout(pixelWidth, pixelHeight, bytesPerRow)) {
+    if (!lumin::graphics::isValidPixelLayout(pixelWidth, pixelHeight, bytesPerRow)) {
         return nullptr;
     }
 
@@ -177,7 +183,7 @@ Ref<CGContext> CGBitmapContextCreate(void* data, std::size_t width, std::size_t 
     if (!data) {
         std::size_t byteCount = 0;
         if (__builtin_mul_overflow(bytesPerRow, height, &byteCount) ||
-            byteCount / graphics::bytesPerPixel > graphics::Bitmap::maxPixelCount) {
+            byteCount / lumin::graphics::bytesPerPixel > lumin::graphics::Bitmap::maxPixelCount) {
             return nullptr;
         }
         try {

@@ -44,7 +44,7 @@ enum CGBlendMode : std::int32_t {
 // CGContextDrawImage into an image canvas upside down, which nothing here does.
 //
 // Every interpolation quality resamples with the same area-averaging filter
-// (see graphics::drawScaled), which is what the platform's medium and high
+// (see lumin::graphics::drawScaled), which is what the platform's medium and high
 // qualities approximate when reducing.
 //
 // A context is used by one thread at a time. Its pixels are the caller's
@@ -53,7 +53,7 @@ class CGContext : public NSObject {
     LUMIN_OBJECT(CGContext, NSObject)
 public:
     // The pixels, as a writable window.
-    graphics::MutablePixelView pixels() const;
+    lumin::graphics::MutablePixelView pixels() const;
     void* data() const { return data_; }
     std::size_t width() const { return static_cast<std::size_t>(width_); }
     std::size_t height() const { return static_cast<std::size_t>(height_); }
@@ -70,12 +70,13 @@ public:
     // pixels a point. For the image canvases that UIKit makes.
     void useUIKitUserSpace(double scale);
     // A rectangle of user space in pixels of the context (origin top-left).
-    graphics::RectD deviceRect(const CGRect& userRect) const;
+    lumin::graphics::RectD deviceRect(const CGRect& userRect) const;
 
     // Draws the whole image scaled into a rectangle of pixels of the context
     // (origin top-left) with area averaging, at `alpha` opacity (clamped to
     // 0..1). The image is decoded at the size the rectangle needs.
-    void drawImage(const CGImage& image, graphics::RectD rect, CGBlendMode mode, double alpha);
+    void drawImage(const CGImage& image, lumin::graphics::RectD rect, CGBlendMode mode,
+                   double alpha);
 
 private:
     friend Ref<CGContext> CGBitmapContextCreate(void* data, std::size_t width, std::size_t height,
@@ -89,7 +90,7 @@ private:
     int width_ = 0;
     int height_ = 0;
     std::size_t rowBytes_ = 0;
-    graphics::PixelOrder order_ = graphics::PixelOrder::rgbaPremultiplied;
+    lumin::graphics::PixelOrder order_ = lumin::graphics::PixelOrder::rgbaPremultiplied;
     CGBitmapInfo bitmapInfo_ = kCGImageAlphaPremultipliedLast;
     Ref<CGColorSpace> colorSpace_;
     CGInterpolationQuality interpolationQuality_ = kCGInterpolationDefault;

@@ -11,19 +11,19 @@
 
 LUMIN_IMPLEMENT_CLASS(CGImage)
 
-graphics::Result<Ref<CGImage>> CGImage::fromEncodedData(Ref<NSData> data,
-                                                        const graphics::DecodeOptions& limits,
-                                                        graphics::PixelSize firstDraw) {
+lumin::Result<Ref<CGImage>> CGImage::fromEncodedData(Ref<NSData> data,
+                                                     const lumin::graphics::DecodeOptions& limits,
+                                                     lumin::graphics::PixelSize firstDraw) {
     if (!data) {
-        return graphics::Failure{"no image data"};
+        return lumin::Error{lumin::ErrorKind::Invalid, "no image data"};
     }
-    graphics::Result<graphics::ImageInfo> info = graphics::readImageInfo(data->bytes());
+    lumin::Result<lumin::graphics::ImageInfo> info = lumin::graphics::readImageInfo(data->bytes());
     if (!info) {
-        return graphics::Failure{info.error()};
+        return info.error();
     }
-    if (auto refusal =
-            graphics::checkPixelLimit(static_cast<std::uint64_t>(info.value().width),
-                                      static_cast<std::uint64_t>(info.value().height), limits)) {
+    if (auto refusal = lumin::graphics::checkPixelLimit(
+            static_cast<std::uint64_t>(info.value().width),
+            static_cast<std::uint64_t>(info.value().height), limits)) {
         return *refusal;
     }
     auto image = objc::make<CGImage>();
@@ -40,24 +40,24 @@ graphics::Result<Ref<CGImage>> CGImage::fromEncodedData(Ref<NSData> data,
     // decodes; by default the one a draw into a single pixel needs anyway.
     auto pixels = image->pixelsFor(firstDraw);
     if (!pixels) {
-        return graphics::Failure{pixels.error()};
+        return pixels.error();
     }
     return image;
 }
 
-Ref<CGImage> CGImage::fromBitmap(graphics::Bitmap bitmap) {
+Ref<CGImage> CGImage::fromBitmap(lumin::graphics::Bitmap bitmap) {
     auto image = objc::make<CGImage>();
     image->width_ = bitmap.width();
     image->height_ = bitmap.height();
     image->colourModel_ = bitmap.colourModel();
     image->hasAlpha_ = bitmap.hasAlpha();
     image->colorSpace_ = CGColorSpace::withModel(image->colourModel_);
-    image->decoded_ = std::make_shared<const graphics::Bitmap>(std::move(bitmap));
+    image->decoded_ = std::make_shared<const lumin::graphics::Bitmap>(std::move(bitmap));
     return image;
 }
 
-graphics::Result<std::shared_ptr<const graphics::Bitmap>>
-CGImage::pixelsFor(graphics::PixelSize wanted) const {
+lumin::Result<std::shared_ptr<const lumin::graphics::Bitmap>>
+CGImage::pixelsFor(lumin::graphics::PixelSize wanted) const {
     wanted.width = std::clamp(wanted.width, std::min(1, width_), width_);
     wanted.height = std::clamp(wanted.height, std::min(1, height_), height_);
 
@@ -66,19 +66,20 @@ CGImage::pixelsFor(graphics::PixelSize wanted) const {
         return decoded_;
     }
     assert(encoded_ && "an image made from pixels has them at full size");
-    graphics::DecodeOptions options = limits_;
+    lumin::graphics::DecodeOptions options = limits_;
     options.minimumSize = wanted;
-    graphics::Result<graphics::Bitmap> bitmap = graphics::decodeImage(encoded_->bytes(), options);
+    lumin::Result<lumin::graphics::Bitmap> bitmap =
+        lumin::graphics::decodeImage(encoded_->bytes(), options);
     if (!bitmap) {
         if (decoded_) {
             return decoded_;
         }
-        return graphics::Failure{bitmap.error()};
+        return bitmap.error();
     }
     try {
-        decoded_ = std::make_shared<const graphics::Bitmap>(std::move(bitmap).value());
+        decoded_ = std::make_shared<const lumin::graphics::Bitmap>(std::move(bitmap).value());
     } catch (const std::bad_alloc&) {
-        return graphics::Failure{"out of memory for the decoded image"};
+        return lumin::Error{lumin::ErrorKind::OutOfMemory, "out of memory for the decoded image"};
     }
     return decoded_;
 }

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "platform/foundation/Result.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/CGBitmapInfo.h"
 #include "platform/graphics/CGColorSpace.h"
 #include "platform/graphics/DecodeOptions.h"
 #include "platform/graphics/PixelSize.h"
-#include "platform/graphics/Result.h"
 #include "platform/objc/Message.h"
 #include "platform/objc/NSObject.h"
 
@@ -37,16 +37,16 @@ public:
     // truncated) give no image rather than one that cannot be drawn. A caller
     // that will draw every pixel says so and the data is decoded only once.
     // The failure says what is wrong with the data.
-    static graphics::Result<Ref<CGImage>>
-    fromEncodedData(Ref<NSData> data, const graphics::DecodeOptions& limits = {},
-                    graphics::PixelSize firstDraw = {1, 1});
+    static lumin::Result<Ref<CGImage>>
+    fromEncodedData(Ref<NSData> data, const lumin::graphics::DecodeOptions& limits = {},
+                    lumin::graphics::PixelSize firstDraw = {1, 1});
     // An image of decoded pixels.
-    static Ref<CGImage> fromBitmap(graphics::Bitmap bitmap);
+    static Ref<CGImage> fromBitmap(lumin::graphics::Bitmap bitmap);
 
     // The full size, in pixels.
     int width() const { return width_; }
     int height() const { return height_; }
-    graphics::ColourModel colourModel() const { return colourModel_; }
+    lumin::graphics::ColourModel colourModel() const { return colourModel_; }
     bool hasAlpha() const { return hasAlpha_; }
     const Ref<CGColorSpace>& colorSpace() const { return colorSpace_; }
 
@@ -57,20 +57,20 @@ public:
     // full size. Fails only for data that stopped decoding, which an image made
     // by fromEncodedData never does unless memory runs out; the smaller pixels
     // kept, if any, are then handed out instead.
-    graphics::Result<std::shared_ptr<const graphics::Bitmap>>
-    pixelsFor(graphics::PixelSize wanted) const;
+    lumin::Result<std::shared_ptr<const lumin::graphics::Bitmap>>
+    pixelsFor(lumin::graphics::PixelSize wanted) const;
 
 private:
     Ref<NSData> encoded_; // none for an image made from pixels
-    graphics::DecodeOptions limits_;
+    lumin::graphics::DecodeOptions limits_;
     int width_ = 0;
     int height_ = 0;
-    graphics::ColourModel colourModel_ = graphics::ColourModel::rgb;
+    lumin::graphics::ColourModel colourModel_ = lumin::graphics::ColourModel::rgb;
     bool hasAlpha_ = false;
     Ref<CGColorSpace> colorSpace_;
 
     mutable std::mutex decodedMutex_;
-    mutable std::shared_ptr<const graphics::Bitmap> decoded_; // guarded by decodedMutex_
+    mutable std::shared_ptr<const lumin::graphics::Bitmap> decoded_; // guarded by decodedMutex_
 };
 
 using CGImageRef = CGImage*;

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace graphics {
+namespace lumin::graphics {
 
 // The colour model an image was encoded in. Decoding always yields RGBA pixels;
 // the model is kept because callers treat non-RGB sources differently (a bitmap
@@ -11,4 +11,4 @@ enum class ColourModel {
     indexed,
 };
 
-} // namespace graphics
+} // namespace lumin::graphics

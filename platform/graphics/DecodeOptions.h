@@ -1,13 +1,13 @@
 #pragma once
 
 #include "platform/foundation/ResourceLimits.h"
+#include "platform/foundation/Result.h"
 #include "platform/graphics/PixelSize.h"
-#include "platform/graphics/Result.h"
 
 #include <cstdint>
 #include <optional>
 
-namespace graphics {
+namespace lumin::graphics {
 
 struct DecodeOptions {
     static constexpr std::uint64_t defaultMaxPixels = lumin::limits::imagePixels;
@@ -27,7 +27,7 @@ struct DecodeOptions {
 
 // The refusal of a width × height image under options.maxPixels, or nothing
 // when the image fits.
-std::optional<Failure> checkPixelLimit(std::uint64_t width, std::uint64_t height,
-                                       const DecodeOptions& options);
+std::optional<Error> checkPixelLimit(std::uint64_t width, std::uint64_t height,
+                                     const DecodeOptions& options);
 
-} // namespace graphics
+} // namespace lumin::graphics

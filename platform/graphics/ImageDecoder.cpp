@@ -12,13 +12,27 @@
 #include <string_view>
 #include <system_error>
 
-namespace graphics {
+namespace lumin::graphics {
 namespace {
 
 constexpr std::string_view unknownFormatMessage = "not a PNG or JPEG image";
 
-Failure fileFailure(const std::filesystem::path& path, const std::string& problem) {
-    return Failure{path.string() + ": " + problem};
+// The error of a file's content, naming the file.
+Error fileError(const std::filesystem::path& path, const Error& problem) {
+    return Error{problem.kind, path.string() + ": " + problem.message};
+}
+
+ErrorKind kindOf(foundation::RegularFileRead::Problem problem) {
+    switch (problem) {
+    case foundation::RegularFileRead::Problem::missing:
+        return ErrorKind::FileMissing;
+    case foundation::RegularFileRead::Problem::tooLarge:
+        return ErrorKind::TooLarge;
+    case foundation::RegularFileRead::Problem::none:
+    case foundation::RegularFileRead::Problem::unreadable:
+        break;
+    }
+    return ErrorKind::FileUnreadable;
 }
 
 } // namespace
@@ -43,9 +57,9 @@ Result<ImageInfo> readImageInfo(std::span<const std::uint8_t> bytes) {
         break;
     }
     if (bytes.empty()) {
-        return Failure{"no image data (0 bytes)"};
+        return Error{ErrorKind::Invalid, "no image data (0 bytes)"};
     }
-    return Failure{std::string(unknownFormatMessage)};
+    return Error{ErrorKind::Unsupported, std::string(unknownFormatMessage)};
 }
 
 Result<Bitmap> decodeImage(std::span<const std::uint8_t> bytes, const DecodeOptions& options) {
@@ -58,16 +72,16 @@ Result<Bitmap> decodeImage(std::span<const std::uint8_t> bytes, const DecodeOpti
         break;
     }
     if (bytes.empty()) {
-        return Failure{"no image data (0 bytes)"};
+        return Error{ErrorKind::Invalid, "no image data (0 bytes)"};
     }
-    return Failure{std::string(unknownFormatMessage)};
+    return Error{ErrorKind::Unsupported, std::string(unknownFormatMessage)};
 }
 
 Result<std::vector<std::uint8_t>> readImageFileBytes(const std::filesystem::path& path,
                                                      std::size_t maxBytes) {
     lumin::foundation::RegularFileRead read = lumin::foundation::readRegularFile(path, maxBytes);
     if (!read) {
-        return Failure{std::move(read.message)};
+        return Error{kindOf(read.problem), std::move(read.message)};
     }
     return std::move(read.bytes);
 }
@@ -75,11 +89,11 @@ Result<std::vector<std::uint8_t>> readImageFileBytes(const std::filesystem::path
 Result<Bitmap> loadImageFile(const std::filesystem::path& path, const DecodeOptions& options) {
     Result<std::vector<std::uint8_t>> bytes = readImageFileBytes(path);
     if (!bytes) {
-        return Failure{bytes.error()};
+        return bytes.error();
     }
     Result<Bitmap> bitmap = decodeImage(bytes.value(), options);
     if (!bitmap) {
-        return fileFailure(path, bitmap.error());
+        return fileError(path, bitmap.error());
     }
     return bitmap;
 }
@@ -100,4 +114,4 @@ double scaleFromFileName(const std::filesystem::path& path) {
     return 1;
 }
 
-} // namespace graphics
+} // namespace lumin::graphics

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "platform/foundation/ResourceLimits.h"
+#include "platform/foundation/Result.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/DecodeOptions.h"
 #include "platform/graphics/ImageInfo.h"
-#include "platform/graphics/Result.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -12,7 +12,7 @@
 #include <span>
 #include <vector>
 
-namespace graphics {
+namespace lumin::graphics {
 
 enum class ImageFormat {
     unknown,
@@ -45,4 +45,4 @@ Result<Bitmap> loadImageFile(const std::filesystem::path& path, const DecodeOpti
 // otherwise 1.
 double scaleFromFileName(const std::filesystem::path& path);
 
-} // namespace graphics
+} // namespace lumin::graphics

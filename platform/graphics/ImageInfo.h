@@ -2,7 +2,7 @@
 
 #include "platform/graphics/ColourModel.h"
 
-namespace graphics {
+namespace lumin::graphics {
 
 // What an encoded image's header says about it, read without decoding pixels.
 struct ImageInfo {
@@ -14,4 +14,4 @@ struct ImageInfo {
     friend bool operator==(const ImageInfo&, const ImageInfo&) = default;
 };
 
-} // namespace graphics
+} // namespace lumin::graphics

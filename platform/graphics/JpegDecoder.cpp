@@ -11,7 +11,7 @@
 #include <type_traits>
 #include <vector>
 
-namespace graphics {
+namespace lumin::graphics {
 namespace {
 
 // A progressive JPEG may hold any number of scans, each a pass over the whole
@@ -107,8 +107,8 @@ public:
     }
 
     jpeg_decompress_struct& cinfo() { return cinfo_; }
-    Failure failure() const {
-        return Failure{std::string("invalid JPEG data: ") + errors_.message};
+    Error failure() const {
+        return Error{ErrorKind::Invalid, std::string("invalid JPEG data: ") + errors_.message};
     }
 
 private:
@@ -186,7 +186,7 @@ void convertCmykRow(const std::uint8_t* cmyk, std::uint8_t* rgba, std::size_t wi
 
 Result<Bitmap> decode(std::span<const std::uint8_t> bytes, const DecodeOptions& options) {
     if (!hasJpegSignature(bytes)) {
-        return Failure{"not JPEG data (no start-of-image marker)"};
+        return Error{ErrorKind::Invalid, "not JPEG data (no start-of-image marker)"};
     }
     JpegSession session;
     if (!session.start(bytes)) {
@@ -210,18 +210,21 @@ Result<Bitmap> decode(std::span<const std::uint8_t> bytes, const DecodeOptions& 
     }
     // Starting reads the whole of a multi-scan file, so its scans are known now.
     if (!progressiveScansComplete(cinfo)) {
-        return Failure{"invalid JPEG data: progressive scans missing (truncated file)"};
+        return Error{ErrorKind::Invalid,
+                     "invalid JPEG data: progressive scans missing (truncated file)"};
     }
     if (cinfo.output_components != 4) {
-        return Failure{"invalid JPEG data: unexpected number of output components"};
+        return Error{ErrorKind::Invalid,
+                     "invalid JPEG data: unexpected number of output components"};
     }
 
     const int width = static_cast<int>(cinfo.output_width);
     const int height = static_cast<int>(cinfo.output_height);
     std::optional<Bitmap> bitmap = Bitmap::create(width, height, info.colourModel, false);
     if (!bitmap) {
-        return Failure{"out of memory for a JPEG of " + std::to_string(width) + "x" +
-                       std::to_string(height) + " pixels"};
+        return Error{ErrorKind::OutOfMemory, "out of memory for a JPEG of " +
+                                                 std::to_string(width) + "x" +
+                                                 std::to_string(height) + " pixels"};
     }
     std::vector<std::uint8_t> cmykRow(cmyk ? bitmap->rowBytes() : 0);
     const bool inverted = cinfo.saw_Adobe_marker != FALSE;
@@ -245,7 +248,8 @@ Result<Bitmap> decode(std::span<const std::uint8_t> bytes, const DecodeOptions& 
         return session.failure();
     }
     if (cinfo.output_scanline != cinfo.output_height) {
-        return Failure{"invalid JPEG data: the decoder stopped before the last row"};
+        return Error{ErrorKind::Invalid,
+                     "invalid JPEG data: the decoder stopped before the last row"};
     }
     return std::move(*bitmap);
 }
@@ -258,7 +262,7 @@ bool hasJpegSignature(std::span<const std::uint8_t> bytes) {
 
 Result<ImageInfo> readJpegInfo(std::span<const std::uint8_t> bytes) {
     if (!hasJpegSignature(bytes)) {
-        return Failure{"not JPEG data (no start-of-image marker)"};
+        return Error{ErrorKind::Invalid, "not JPEG data (no start-of-image marker)"};
     }
     try {
         JpegSession session;
@@ -267,7 +271,7 @@ Result<ImageInfo> readJpegInfo(std::span<const std::uint8_t> bytes) {
         }
         return describeJpeg(session.cinfo());
     } catch (const std::bad_alloc&) {
-        return Failure{"out of memory while reading a JPEG header"};
+        return Error{ErrorKind::OutOfMemory, "out of memory while reading a JPEG header"};
     }
 }
 
@@ -275,8 +279,8 @@ Result<Bitmap> decodeJpeg(std::span<const std::uint8_t> bytes, const DecodeOptio
     try {
         return decode(bytes, options);
     } catch (const std::bad_alloc&) {
-        return Failure{"out of memory while decoding a JPEG"};
+        return Error{ErrorKind::OutOfMemory, "out of memory while decoding a JPEG"};
     }
 }
 
-} // namespace graphics
+} // namespace lumin::graphics

@@ -1,14 +1,14 @@
 #pragma once
 
+#include "platform/foundation/Result.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/DecodeOptions.h"
 #include "platform/graphics/ImageInfo.h"
-#include "platform/graphics/Result.h"
 
 #include <cstdint>
 #include <span>
 
-namespace graphics {
+namespace lumin::graphics {
 
 // Whether the bytes begin with a JPEG start-of-image marker.
 bool hasJpegSignature(std::span<const std::uint8_t> bytes);
@@ -23,4 +23,4 @@ Result<ImageInfo> readJpegInfo(std::span<const std::uint8_t> bytes);
 // with a grey remainder.
 Result<Bitmap> decodeJpeg(std::span<const std::uint8_t> bytes, const DecodeOptions& options = {});
 
-} // namespace graphics
+} // namespace lumin::graphics

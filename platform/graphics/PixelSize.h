@@ -1,6 +1,6 @@
 #pragma once
 
-namespace graphics {
+namespace lumin::graphics {
 
 // A size in whole pixels.
 struct PixelSize {
@@ -10,4 +10,4 @@ struct PixelSize {
     friend bool operator==(const PixelSize&, const PixelSize&) = default;
 };
 
-} // namespace graphics
+} // namespace lumin::graphics

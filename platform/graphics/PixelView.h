@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <limits>
 
-namespace graphics {
+namespace lumin::graphics {
 
 // The byte order of a 4-byte pixel in memory. Both are 8 bits a channel with
 // colour premultiplied by alpha: a transparent pixel is 0, 0, 0, 0 and no
@@ -116,4 +116,4 @@ private:
     PixelOrder order_ = PixelOrder::rgbaPremultiplied;
 };
 
-} // namespace graphics
+} // namespace lumin::graphics

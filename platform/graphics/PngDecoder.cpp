@@ -13,7 +13,7 @@
 #include <type_traits>
 #include <vector>
 
-namespace graphics {
+namespace lumin::graphics {
 namespace {
 
 constexpr std::array<std::uint8_t, 8> pngSignature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
@@ -103,8 +103,8 @@ bool runPngStep(png_structp png, Step step) {
     return true;
 }
 
-Failure pngFailure(const PngInput& input) {
-    return Failure{std::string("invalid PNG data: ") + input.message};
+Error pngError(const PngInput& input) {
+    return Error{ErrorKind::Invalid, std::string("invalid PNG data: ") + input.message};
 }
 
 ImageInfo describePng(png_structp png, png_infop info) {
@@ -159,17 +159,17 @@ void premultiply(std::span<std::uint8_t> rgba) {
 
 Result<ImageInfo> readInfo(PngReadStructs& structs, PngInput& input) {
     if (!structs.created()) {
-        return Failure{"out of memory while starting the PNG decoder"};
+        return Error{ErrorKind::OutOfMemory, "out of memory while starting the PNG decoder"};
     }
     if (!runPngStep(structs.png(), [&] { png_read_info(structs.png(), structs.info()); })) {
-        return pngFailure(input);
+        return pngError(input);
     }
     return describePng(structs.png(), structs.info());
 }
 
 Result<Bitmap> decode(std::span<const std::uint8_t> bytes, const DecodeOptions& options) {
     if (!hasPngSignature(bytes)) {
-        return Failure{"not PNG data (no PNG signature)"};
+        return Error{ErrorKind::Invalid, "not PNG data (no PNG signature)"};
     }
     PngInput input;
     input.data = bytes.data();
@@ -177,7 +177,7 @@ Result<Bitmap> decode(std::span<const std::uint8_t> bytes, const DecodeOptions& 
     PngReadStructs structs(input);
     Result<ImageInfo> header = readInfo(structs, input);
     if (!header) {
-        return Failure{header.error()};
+        return header.error();
     }
     const ImageInfo& info = header.value();
     if (auto refusal = checkPixelLimit(static_cast<std::uint64_t>(info.width),
@@ -187,17 +187,19 @@ Result<Bitmap> decode(std::span<const std::uint8_t> bytes, const DecodeOptions& 
 
     png_structp png = structs.png();
     if (!runPngStep(png, [&] { requestRgba8(png, structs.info()); })) {
-        return pngFailure(input);
+        return pngError(input);
     }
     if (png_get_rowbytes(png, structs.info()) != static_cast<std::size_t>(info.width) * 4) {
-        return Failure{"invalid PNG data: unexpected row layout after conversion to RGBA"};
+        return Error{ErrorKind::Invalid,
+                     "invalid PNG data: unexpected row layout after conversion to RGBA"};
     }
 
     std::optional<Bitmap> bitmap =
         Bitmap::create(info.width, info.height, info.colourModel, info.hasAlpha);
     if (!bitmap) {
-        return Failure{"out of memory for a PNG of " + std::to_string(info.width) + "x" +
-                       std::to_string(info.height) + " pixels"};
+        return Error{ErrorKind::OutOfMemory, "out of memory for a PNG of " +
+                                                 std::to_string(info.width) + "x" +
+                                                 std::to_string(info.height) + " pixels"};
     }
     std::vector<png_bytep> rows(static_cast<std::size_t>(info.height));
     for (int y = 0; y < info.height; ++y) {
@@ -206,7 +208,7 @@ Result<Bitmap> decode(std::span<const std::uint8_t> bytes, const DecodeOptions& 
     // Chunks after the image data carry nothing we use; they are not read, so
     // damage there does not cost an image whose pixels are intact.
     if (!runPngStep(png, [&] { png_read_image(png, rows.data()); })) {
-        return pngFailure(input);
+        return pngError(input);
     }
     if (info.hasAlpha) {
         premultiply(bitmap->bytes());
@@ -223,7 +225,7 @@ bool hasPngSignature(std::span<const std::uint8_t> bytes) {
 
 Result<ImageInfo> readPngInfo(std::span<const std::uint8_t> bytes) {
     if (!hasPngSignature(bytes)) {
-        return Failure{"not PNG data (no PNG signature)"};
+        return Error{ErrorKind::Invalid, "not PNG data (no PNG signature)"};
     }
     try {
         PngInput input;
@@ -232,7 +234,7 @@ Result<ImageInfo> readPngInfo(std::span<const std::uint8_t> bytes) {
         PngReadStructs structs(input);
         return readInfo(structs, input);
     } catch (const std::bad_alloc&) {
-        return Failure{"out of memory while reading a PNG header"};
+        return Error{ErrorKind::OutOfMemory, "out of memory while reading a PNG header"};
     }
 }
 
@@ -240,8 +242,8 @@ Result<Bitmap> decodePng(std::span<const std::uint8_t> bytes, const DecodeOption
     try {
         return decode(bytes, options);
     } catch (const std::bad_alloc&) {
-        return Failure{"out of memory while decoding a PNG"};
+        return Error{ErrorKind::OutOfMemory, "out of memory while decoding a PNG"};
     }
 }
 
-} // namespace graphics
+} // namespace lumin::graphics

@@ -1,14 +1,14 @@
 #pragma once
 
+#include "platform/foundation/Result.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/DecodeOptions.h"
 #include "platform/graphics/ImageInfo.h"
-#include "platform/graphics/Result.h"
 
 #include <cstdint>
 #include <span>
 
-namespace graphics {
+namespace lumin::graphics {
 
 // Whether the bytes begin with the 8-byte PNG signature.
 bool hasPngSignature(std::span<const std::uint8_t> bytes);
@@ -23,4 +23,4 @@ Result<ImageInfo> readPngInfo(std::span<const std::uint8_t> bytes);
 // ignored: samples are taken as sRGB, as for every other image here.
 Result<Bitmap> decodePng(std::span<const std::uint8_t> bytes, const DecodeOptions& options = {});
 
-} // namespace graphics
+} // namespace lumin::graphics

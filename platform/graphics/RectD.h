@@ -1,6 +1,6 @@
 #pragma once
 
-namespace graphics {
+namespace lumin::graphics {
 
 // A rectangle in destination pixels: origin top-left, y growing downwards.
 // Coordinates may be fractional and may lie outside the surface drawn on.
@@ -13,4 +13,4 @@ struct RectD {
     friend bool operator==(const RectD&, const RectD&) = default;
 };
 
-} // namespace graphics
+} // namespace lumin::graphics

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-namespace graphics {
+namespace lumin::graphics {
 namespace {
 
 // How one target column (or row) lies over the source along one axis. Source
@@ -229,4 +229,4 @@ void drawScaled(const Bitmap& source, MutablePixelView target, RectD destination
     drawScaled(source.view(), target, destination, mode);
 }
 
-} // namespace graphics
+} // namespace lumin::graphics

@@ -5,7 +5,7 @@
 #include "platform/graphics/PixelView.h"
 #include "platform/graphics/RectD.h"
 
-namespace graphics {
+namespace lumin::graphics {
 
 // Draws the whole source scaled into `destination` (in pixels of `target`,
 // origin top-left; fractional, and partly or wholly outside `target`, are both
@@ -30,4 +30,4 @@ void drawScaled(PixelView source, MutablePixelView target, RectD destination, Bl
 
 void drawScaled(const Bitmap& source, MutablePixelView target, RectD destination, BlendMode mode);
 
-} // namespace graphics
+} // namespace lumin::graphics

@@ -186,7 +186,7 @@ Ref<NSMutableArray> PSListController::loadImpl(NSString* name, NSObject* target)
     if (read.page->title && !title()) {
         setTitle(NSString::from(*read.page->title));
     }
-    for (const plist::Dictionary& item : read.page->items) {
+    for (const lumin::plist::Dictionary& item : read.page->items) {
         Ref<PSSpecifier> row = objc::make<PSSpecifier>();
         row->setProperties(
             objc::cast<NSDictionary>(lumin::foundation::objectFromPropertyList(item)));
@@ -298,11 +298,11 @@ void PSListController::setPreferenceValueImpl(NSObject* value, PSSpecifier* spec
         return;
     }
     std::string problem;
-    std::optional<plist::Value> stored =
+    std::optional<lumin::plist::Value> stored =
         value ? lumin::foundation::propertyListFrom(value, problem) : std::nullopt;
-    plist::Result<void> written = !value   ? domain->removeKey(key->utf8())
+    lumin::Result<void> written = !value   ? domain->removeKey(key->utf8())
                                   : stored ? domain->write(key->utf8(), std::move(*stored))
-                                           : plist::Result<void>(plist::invalid(problem));
+                                           : lumin::Result<void>(lumin::invalid(problem));
     if (!written && value) {
         std::cerr << "Preferences: " << written.error().message << "\n";
         reloadSpecifier(specifier); // show what is on disk

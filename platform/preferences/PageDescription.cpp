@@ -63,7 +63,7 @@ PageDescriptionRead pageDescriptionFrom(const plist::Value& root, const std::str
 }
 
 PageDescriptionRead readPageDescription(const std::filesystem::path& file) {
-    plist::Result<plist::Value> read = plist::readFile(file);
+    lumin::Result<plist::Value> read = plist::readFile(file);
     if (!read) {
         return {std::nullopt, read.error().message};
     }

@@ -67,15 +67,16 @@ Ref<UIImage> SBIcon::generateIconImageWithInfoImpl(SBIconImageInfo info) const {
     if (!width || !height || !artwork) {
         return nullptr;
     }
-    auto source = artwork->pixelsFor(graphics::PixelSize{*width, *height});
-    std::optional<graphics::Bitmap> canvas = graphics::Bitmap::create(*width, *height);
+    auto source = artwork->pixelsFor(lumin::graphics::PixelSize{*width, *height});
+    std::optional<lumin::graphics::Bitmap> canvas =
+        lumin::graphics::Bitmap::create(*width, *height);
     if (!source || !canvas) {
         return nullptr;
     }
-    graphics::drawScaled(
+    lumin::graphics::drawScaled(
         *source.value(), canvas->mutableView(),
-        graphics::RectD{0, 0, static_cast<double>(*width), static_cast<double>(*height)},
-        graphics::BlendMode::copy);
+        lumin::graphics::RectD{0, 0, static_cast<double>(*width), static_cast<double>(*height)},
+        lumin::graphics::BlendMode::copy);
     Ref<UIImage> image = UIImage::fromBitmap(std::move(*canvas), info.scale);
     std::lock_guard lock(generatedMutex_);
     generatedFor_ = info;

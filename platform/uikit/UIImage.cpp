@@ -42,12 +42,12 @@ void UIImage::drawInRect(CGRect rect, CGBlendMode blendMode, double alpha) const
     DrawInRectBlendModeAlpha::send(this, rect, blendMode, alpha);
 }
 
-graphics::Result<Ref<UIImage>> UIImage::fromEncodedData(Ref<NSData> data, double scale,
-                                                        graphics::PixelSize firstDraw) {
-    graphics::Result<Ref<::CGImage>> bitmap =
+lumin::Result<Ref<UIImage>> UIImage::fromEncodedData(Ref<NSData> data, double scale,
+                                                     lumin::graphics::PixelSize firstDraw) {
+    lumin::Result<Ref<::CGImage>> bitmap =
         ::CGImage::fromEncodedData(std::move(data), {}, firstDraw);
     if (!bitmap) {
-        return graphics::Failure{bitmap.error()};
+        return bitmap.error();
     }
     auto image = objc::make<UIImage>();
     image->bitmap_ = std::move(bitmap).value();
@@ -55,7 +55,7 @@ graphics::Result<Ref<UIImage>> UIImage::fromEncodedData(Ref<NSData> data, double
     return image;
 }
 
-Ref<UIImage> UIImage::fromBitmap(graphics::Bitmap bitmap, double scale) {
+Ref<UIImage> UIImage::fromBitmap(lumin::graphics::Bitmap bitmap, double scale) {
     auto image = objc::make<UIImage>();
     image->bitmap_ = ::CGImage::fromBitmap(std::move(bitmap));
     image->scale_ = validScale(scale);
@@ -73,7 +73,7 @@ Ref<UIImage> UIImage::imageWithDataImpl(NSData* data) {
 }
 
 Ref<UIImage> UIImage::imageWithDataScaleImpl(NSData* data, double scale) {
-    graphics::Result<Ref<UIImage>> image = fromEncodedData(Ref<NSData>::retaining(data), scale);
+    lumin::Result<Ref<UIImage>> image = fromEncodedData(Ref<NSData>::retaining(data), scale);
     return image ? std::move(image).value() : nullptr;
 }
 
@@ -82,7 +82,7 @@ Ref<UIImage> UIImage::imageWithContentsOfFileImpl(NSString* path) {
     if (!data) {
         return nullptr;
     }
-    return imageWithDataScaleImpl(data.get(), graphics::scaleFromFileName(path->utf8()));
+    return imageWithDataScaleImpl(data.get(), lumin::graphics::scaleFromFileName(path->utf8()));
 }
 
 CGSize UIImage::sizeImpl() const {

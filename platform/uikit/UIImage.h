@@ -1,10 +1,10 @@
 #pragma once
 
+#include "platform/foundation/Result.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/CGContext.h"
 #include "platform/graphics/CGGeometry.h"
 #include "platform/graphics/CGImage.h"
-#include "platform/graphics/Result.h"
 #include "platform/objc/Message.h"
 #include "platform/objc/NSObject.h"
 
@@ -32,10 +32,10 @@ public:
     //
     // From encoded bytes, saying why when they give no image; decoded first
     // for a draw of `firstDraw` pixels (see CGImage::fromEncodedData).
-    static graphics::Result<Ref<UIImage>> fromEncodedData(Ref<NSData> data, double scale,
-                                                          graphics::PixelSize firstDraw = {1, 1});
+    static lumin::Result<Ref<UIImage>>
+    fromEncodedData(Ref<NSData> data, double scale, lumin::graphics::PixelSize firstDraw = {1, 1});
     // From decoded pixels.
-    static Ref<UIImage> fromBitmap(graphics::Bitmap bitmap, double scale = 1.0);
+    static Ref<UIImage> fromBitmap(lumin::graphics::Bitmap bitmap, double scale = 1.0);
     // An image of the given size in points with no bitmap, as one backed by
     // something other than pixels is on the phone.
     static Ref<UIImage> withoutBitmapForTesting(CGSize size);

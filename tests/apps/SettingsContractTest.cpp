@@ -19,15 +19,16 @@ struct Setting {
     double tweakDefault; // booleans as 1 and 0
 };
 
-std::map<std::string, plist::Dictionary> settingRowsById() {
-    auto page = plist::readDictionaryFile(std::string(LUMIN_PREFS_RESOURCES) + "/Root.plist");
+std::map<std::string, lumin::plist::Dictionary> settingRowsById() {
+    auto page =
+        lumin::plist::readDictionaryFile(std::string(LUMIN_PREFS_RESOURCES) + "/Root.plist");
     EXPECT_TRUE(page) << (page ? "" : page.error().message);
-    std::map<std::string, plist::Dictionary> rows;
+    std::map<std::string, lumin::plist::Dictionary> rows;
     if (!page) {
         return rows;
     }
-    for (const plist::Value& item : page.value().at("items").asArray()) {
-        const plist::Dictionary& row = item.asDictionary();
+    for (const lumin::plist::Value& item : page.value().at("items").asArray()) {
+        const lumin::plist::Dictionary& row = item.asDictionary();
         auto id = row.find("id");
         if (id != row.end() && row.count("key")) {
             rows.emplace(id->second.asString(), row);
@@ -36,13 +37,13 @@ std::map<std::string, plist::Dictionary> settingRowsById() {
     return rows;
 }
 
-double numberOf(const plist::Value& value) {
+double numberOf(const lumin::plist::Value& value) {
     switch (value.kind()) {
-    case plist::Kind::Boolean:
+    case lumin::plist::Kind::Boolean:
         return value.asBoolean() ? 1 : 0;
-    case plist::Kind::Integer:
+    case lumin::plist::Kind::Integer:
         return static_cast<double>(value.asInteger());
-    case plist::Kind::Real:
+    case lumin::plist::Kind::Real:
         return value.asReal();
     default:
         ADD_FAILURE() << "not a number";
@@ -68,7 +69,7 @@ TEST(SettingsContract, EveryRowOfThePaneWritesWhatTheTweakReadsWithTheTweaksDefa
         SCOPED_TRACE(setting.rowId);
         auto found = rows.find(setting.rowId);
         ASSERT_NE(found, rows.end());
-        const plist::Dictionary& row = found->second;
+        const lumin::plist::Dictionary& row = found->second;
         EXPECT_EQ(row.at("key").asString(), setting.key);
         EXPECT_EQ("/var/mobile/Library/Preferences/" + row.at("defaults").asString() + ".plist",
                   settingsFile);

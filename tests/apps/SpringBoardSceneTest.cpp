@@ -37,7 +37,7 @@ ToolRun springBoard(const DeviceRootFixture& device, std::vector<std::string> ar
 // icon's full mean at (5 ÷ 10) × 0.6 in dark style or × 0.8 in light style,
 // as single precision.
 json expectedTint(const fs::path& iconFile, bool dark) {
-    graphics::Result<std::vector<std::uint8_t>> bytes = graphics::readImageFileBytes(iconFile);
+    lumin::Result<std::vector<std::uint8_t>> bytes = lumin::graphics::readImageFileBytes(iconFile);
     EXPECT_TRUE(bytes) << iconFile;
     auto icon = UIImage::fromEncodedData(NSData::from(bytes.value()), 1.0);
     EXPECT_TRUE(icon) << iconFile;
@@ -102,12 +102,12 @@ TEST(SpringBoardScene, AReportFileIsWrittenWholeAndNothingElseIsLeftBeside) {
 
 // The picture of the page: the phone's width at its scale, and as tall as
 // the screen or as the page's platters when they run longer.
-graphics::ImageInfo pictureSize(const fs::path& png) {
+lumin::graphics::ImageInfo pictureSize(const fs::path& png) {
     const std::string bytes = readFile(png);
-    graphics::Result<graphics::ImageInfo> info = graphics::readImageInfo(
+    lumin::Result<lumin::graphics::ImageInfo> info = lumin::graphics::readImageInfo(
         std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
     EXPECT_TRUE(info) << png;
-    return info ? info.value() : graphics::ImageInfo{};
+    return info ? info.value() : lumin::graphics::ImageInfo{};
 }
 
 TEST(SpringBoardScene, DrawsThePageAtThePhonesWidthAndScaleTallEnoughForEveryPlatter) {
@@ -117,7 +117,7 @@ TEST(SpringBoardScene, DrawsThePageAtThePhonesWidthAndScaleTallEnoughForEveryPla
     const ToolRun run = springBoard(
         device, {"--scene", exampleScene.string(), "--render", example.string(), "--report", "-"});
     ASSERT_EQ(run.status, 0) << run.err;
-    const graphics::ImageInfo size = pictureSize(example);
+    const lumin::graphics::ImageInfo size = pictureSize(example);
     EXPECT_EQ(size.width, 375 * 3);
     // Six notifications, the media item and two widgets run past one screen.
     EXPECT_GT(size.height, 812 * 3);

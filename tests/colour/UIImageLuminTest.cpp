@@ -35,8 +35,8 @@ private:
             return nullptr;
         }
         const int side = static_cast<int>(info.width * info.scale);
-        return UIImage::fromBitmap(graphics::testing::uniformBitmap(side, side, {1, 2, 3, 255}),
-                                   info.scale);
+        return UIImage::fromBitmap(
+            lumin::graphics::testing::uniformBitmap(side, side, {1, 2, 3, 255}), info.scale);
     }
 
 public:

@@ -90,13 +90,13 @@ TEST(RootPage, ColourRowsGoBackInOrderBehindTheStylePicker) {
 // The page description the bundle ships must hold the same rows in the same
 // place, or putting them back would move them.
 TEST(RootPage, TheShippedPageHoldsTheColourRowsRightAfterThePicker) {
-    auto read = plist::readDictionaryFile(LUMIN_PREFS_ROOT_PLIST);
+    auto read = lumin::plist::readDictionaryFile(LUMIN_PREFS_ROOT_PLIST);
     ASSERT_TRUE(read) << read.error().message;
     auto items = read.value().find("items");
     ASSERT_NE(items, read.value().end());
     ASSERT_TRUE(items->second.isArray());
     std::vector<std::string> ids;
-    for (const plist::Value& item : items->second.asArray()) {
+    for (const lumin::plist::Value& item : items->second.asArray()) {
         ASSERT_TRUE(item.isDictionary());
         auto id = item.asDictionary().find("id");
         ids.push_back(

@@ -65,7 +65,7 @@ std::vector<std::uint8_t> twoColourArtwork(Rgb left, Rgb right) {
                                                static_cast<std::uint8_t>(pixel.blue)});
         }
     }
-    return graphics::testing::makePng({side, side, 8, 2}, scanlines);
+    return lumin::graphics::testing::makePng({side, side, 8, 2}, scanlines);
 }
 
 struct Artwork {

@@ -109,22 +109,22 @@ bool samplingBitmapFits(const UIImage& image) {
 }
 
 // The bytes of standard input, up to the bound of an image file.
-graphics::Result<std::vector<std::uint8_t>> readImageFromStandardInput() {
+lumin::Result<std::vector<std::uint8_t>> readImageFromStandardInput() {
     auto read = readStandardInput(graphics::maxImageFileBytes);
-    if (const auto* problem = std::get_if<StandardInputProblem>(&read)) {
-        return graphics::Failure{"standard input: " + problem->message};
+    if (!read) {
+        return Error{read.error().kind, "standard input: " + read.error().message};
     }
-    const std::string& bytes = std::get<std::string>(read);
+    const std::string& bytes = read.value();
     return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
 }
 
 // The colour of one file ("-": standard input), or false when it was
 // reported as unusable.
 bool colourOfFile(const std::string& file, const ColourOptions& options, std::string& output) {
-    graphics::Result<std::vector<std::uint8_t>> bytes =
+    lumin::Result<std::vector<std::uint8_t>> bytes =
         file == "-" ? readImageFromStandardInput() : graphics::readImageFileBytes(file);
     if (!bytes) {
-        reportProblem(bytes.error());
+        reportProblem(bytes.error().message);
         return false;
     }
     const double scale = options.scale.value_or(graphics::scaleFromFileName(file));
@@ -133,10 +133,10 @@ bool colourOfFile(const std::string& file, const ColourOptions& options, std::st
     const graphics::PixelSize firstDraw = !options.average && scale == 1
                                               ? graphics::PixelSize{INT_MAX, INT_MAX}
                                               : graphics::PixelSize{1, 1};
-    graphics::Result<Ref<UIImage>> image =
+    lumin::Result<Ref<UIImage>> image =
         UIImage::fromEncodedData(NSData::from(std::move(bytes).value()), scale, firstDraw);
     if (!image) {
-        reportProblem(file + ": " + image.error());
+        reportProblem(file + ": " + image.error().message);
         return false;
     }
     if (!options.average && !samplingBitmapFits(*image.value().get())) {

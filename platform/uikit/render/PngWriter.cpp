@@ -21,26 +21,26 @@ cairo_status_t appendToString(void* closure, const unsigned char* data, unsigned
     return CAIRO_STATUS_SUCCESS;
 }
 
-graphics::Failure cannotWrite(const std::filesystem::path& file, const std::string& problem) {
-    return graphics::Failure{"cannot write " + file.string() + ": " + problem};
+Error cannotWrite(const std::filesystem::path& file, ErrorKind kind, const std::string& problem) {
+    return Error{kind, "cannot write " + file.string() + ": " + problem};
 }
 
 } // namespace
 
-graphics::Result<WrittenImage> writePngFile(const graphics::PixelView& pixels,
-                                            const std::filesystem::path& file,
-                                            PngCompression compression) {
+Result<WrittenImage> writePngFile(const graphics::PixelView& pixels,
+                                  const std::filesystem::path& file, PngCompression compression) {
     const int width = pixels.width();
     const int height = pixels.height();
     if (width == 0 || height == 0) {
-        return cannotWrite(file, "the view tree has no pixels to write (its root is " +
-                                     std::to_string(width) + " × " + std::to_string(height) +
-                                     " pixels)");
+        return cannotWrite(file, ErrorKind::Invalid,
+                           "the view tree has no pixels to write (its root is " +
+                               std::to_string(width) + " × " + std::to_string(height) + " pixels)");
     }
     std::string png;
     if (compression == PngCompression::fast) {
         if (auto problem = encodeFastPng(pixels, png)) {
-            return cannotWrite(file, "encoding the PNG failed: " + *problem);
+            return cannotWrite(file, ErrorKind::WriteFailed,
+                               "encoding the PNG failed: " + *problem);
         }
     } else {
         // cairo's own writer, over the same pixels.
@@ -50,14 +50,18 @@ graphics::Result<WrittenImage> writePngFile(const graphics::PixelView& pixels,
         if (const cairo_status_t status =
                 cairo_surface_write_to_png_stream(surface.get(), &appendToString, &png);
             status != CAIRO_STATUS_SUCCESS) {
-            return cannotWrite(file, std::string("encoding the PNG failed: ") +
-                                         cairo_status_to_string(status));
+            return cannotWrite(file, ErrorKind::WriteFailed,
+                               std::string("encoding the PNG failed: ") +
+                                   cairo_status_to_string(status));
         }
     }
     const foundation::AtomicWriteResult written = foundation::writeAtomically(
         file, png, {.otherTargets = foundation::OtherTargets::writeThrough});
     if (!written) {
-        return graphics::Failure{written.message};
+        return Error{written.problem == foundation::AtomicWriteResult::Problem::folderMissing
+                         ? ErrorKind::FileMissing
+                         : ErrorKind::WriteFailed,
+                     written.message};
     }
     return WrittenImage{file, width, height};
 }

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "platform/foundation/Result.h"
 #include "platform/graphics/PixelView.h"
-#include "platform/graphics/Result.h"
 
 #include <filesystem>
 
@@ -24,8 +24,8 @@ enum class PngCompression { compact, fast };
 // so that a reader never sees half an image (see foundation::writeAtomically
 // for what stands at the path). Fails, naming the file and the problem, when
 // it cannot be written or there are no pixels.
-graphics::Result<WrittenImage> writePngFile(const graphics::PixelView& pixels,
-                                            const std::filesystem::path& file,
-                                            PngCompression compression);
+lumin::Result<WrittenImage> writePngFile(const graphics::PixelView& pixels,
+                                         const std::filesystem::path& file,
+                                         PngCompression compression);
 
 } // namespace lumin::uikit

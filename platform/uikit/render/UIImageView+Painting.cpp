@@ -88,7 +88,7 @@ void paintImageView(const UIView& drawn, const PaintCanvas& canvas) {
         return static_cast<int>(std::clamp(std::ceil(length), 1.0, double{INT_MAX}));
     };
     const auto pixels =
-        bitmap->pixelsFor(graphics::PixelSize{wanted(right - left), wanted(bottom - top)});
+        bitmap->pixelsFor(lumin::graphics::PixelSize{wanted(right - left), wanted(bottom - top)});
     if (!pixels) {
         return; // data that stopped decoding shows nothing
     }
@@ -98,14 +98,14 @@ void paintImageView(const UIView& drawn, const PaintCanvas& canvas) {
         return;
     }
     cairo_surface_flush(patch.get());
-    const graphics::MutablePixelView target(
+    const lumin::graphics::MutablePixelView target(
         cairo_image_surface_get_width(patch.get()), cairo_image_surface_get_height(patch.get()),
         static_cast<std::size_t>(cairo_image_surface_get_stride(patch.get())),
-        cairo_image_surface_get_data(patch.get()), graphics::PixelOrder::bgraPremultiplied);
-    graphics::drawScaled(
+        cairo_image_surface_get_data(patch.get()), lumin::graphics::PixelOrder::bgraPremultiplied);
+    lumin::graphics::drawScaled(
         *pixels.value(), target,
-        graphics::RectD{left - patchLeft, top - patchTop, right - left, bottom - top},
-        graphics::BlendMode::copy);
+        lumin::graphics::RectD{left - patchLeft, top - patchTop, right - left, bottom - top},
+        lumin::graphics::BlendMode::copy);
     cairo_surface_mark_dirty(patch.get());
     canvas.scaledImages.keep(bitmap, placement, patch);
     paintPatch(canvas.cairo, patch.get(), patchLeft, patchTop, alpha);

@@ -191,23 +191,23 @@ private:
     }
 };
 
-graphics::Result<Surface> drawTree(UIView* root, CGFloat scale, ScaledImageCache& scaled) {
+Result<Surface> drawTree(UIView* root, CGFloat scale, ScaledImageCache& scaled) {
     const CGSize size = root ? root->bounds().size : CGSizeZero;
     const long width = pixelLength(size.width, scale);
     const long height = pixelLength(size.height, scale);
     if (width > maxSide || height > maxSide) {
-        return graphics::Failure{"the view tree is " + numberText(size.width) + " × " +
-                                 numberText(size.height) + " points, over " +
-                                 std::to_string(maxSide) + " pixels a side at scale " +
-                                 numberText(scale)};
+        return Error{ErrorKind::TooLarge, "the view tree is " + numberText(size.width) + " × " +
+                                              numberText(size.height) + " points, over " +
+                                              std::to_string(maxSide) + " pixels a side at scale " +
+                                              numberText(scale)};
     }
     Surface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(width),
                                                static_cast<int>(height)));
     if (const cairo_status_t status = cairo_surface_status(surface.get());
         status != CAIRO_STATUS_SUCCESS) {
-        return graphics::Failure{"cannot make an image of " + std::to_string(width) + " × " +
-                                 std::to_string(height) +
-                                 " pixels: " + cairo_status_to_string(status)};
+        return Error{ErrorKind::OutOfMemory, "cannot make an image of " + std::to_string(width) +
+                                                 " × " + std::to_string(height) +
+                                                 " pixels: " + cairo_status_to_string(status)};
     }
     if (root && width > 0 && height > 0) {
         const Context cairo(cairo_create(surface.get()));
@@ -234,19 +234,20 @@ ViewRenderer::~ViewRenderer() = default;
 ViewRenderer::ViewRenderer(ViewRenderer&&) noexcept = default;
 ViewRenderer& ViewRenderer::operator=(ViewRenderer&&) noexcept = default;
 
-graphics::Result<graphics::Bitmap> ViewRenderer::render(Borrowed<UIView> root) const {
+Result<graphics::Bitmap> ViewRenderer::render(Borrowed<UIView> root) const {
     requireMainThread("rendering a view tree");
-    graphics::Result<Surface> drawn = drawTree(root.get(), scale_, *scaledImages_);
+    Result<Surface> drawn = drawTree(root.get(), scale_, *scaledImages_);
     if (!drawn) {
-        return graphics::Failure{drawn.error()};
+        return drawn.error();
     }
     cairo_surface_t* surface = drawn.value().get();
     const int width = cairo_image_surface_get_width(surface);
     const int height = cairo_image_surface_get_height(surface);
     std::optional<graphics::Bitmap> bitmap = graphics::Bitmap::create(width, height);
     if (!bitmap) {
-        return graphics::Failure{"not enough memory for an image of " + std::to_string(width) +
-                                 " × " + std::to_string(height) + " pixels"};
+        return Error{ErrorKind::OutOfMemory, "not enough memory for an image of " +
+                                                 std::to_string(width) + " × " +
+                                                 std::to_string(height) + " pixels"};
     }
     const unsigned char* data = cairo_image_surface_get_data(surface);
     const auto stride = static_cast<std::size_t>(cairo_image_surface_get_stride(surface));
@@ -263,13 +264,14 @@ graphics::Result<graphics::Bitmap> ViewRenderer::render(Borrowed<UIView> root) c
     return std::move(*bitmap);
 }
 
-graphics::Result<WrittenImage> ViewRenderer::writePng(Borrowed<UIView> root,
-                                                      const std::filesystem::path& file,
-                                                      PngCompression compression) const {
+Result<WrittenImage> ViewRenderer::writePng(Borrowed<UIView> root,
+                                            const std::filesystem::path& file,
+                                            PngCompression compression) const {
     requireMainThread("rendering a view tree");
-    graphics::Result<Surface> drawn = drawTree(root.get(), scale_, *scaledImages_);
+    Result<Surface> drawn = drawTree(root.get(), scale_, *scaledImages_);
     if (!drawn) {
-        return graphics::Failure{"cannot write " + file.string() + ": " + drawn.error()};
+        return Error{drawn.error().kind,
+                     "cannot write " + file.string() + ": " + drawn.error().message};
     }
     cairo_surface_t* surface = drawn.value().get();
     const graphics::PixelView pixels(

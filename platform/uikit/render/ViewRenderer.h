@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/foundation/Result.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/CGGeometry.h"
-#include "platform/graphics/Result.h"
 #include "platform/objc/NSObject.h"
 #include "platform/uikit/render/PngWriter.h"
 
@@ -55,14 +55,14 @@ public:
 
     // The tree's pixels, premultiplied RGBA. Fails, saying why, when the
     // image would be too large to draw.
-    graphics::Result<graphics::Bitmap> render(Borrowed<UIView> root) const;
+    lumin::Result<graphics::Bitmap> render(Borrowed<UIView> root) const;
 
     // Renders the tree and writes it as a PNG file (straight alpha), replacing
     // the file at once so that a reader never sees half an image: written
     // beside it under a temporary name, then renamed over it. Fails, naming
     // the file and the problem, when it cannot be written (the file's old
     // content, if any, is then untouched) or the root has no pixels.
-    graphics::Result<WrittenImage>
+    lumin::Result<WrittenImage>
     writePng(Borrowed<UIView> root, const std::filesystem::path& file,
              PngCompression compression = PngCompression::compact) const;
 

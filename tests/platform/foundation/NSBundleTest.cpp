@@ -17,8 +17,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using lumin::foundation::DeviceRoot;
-using plist::testing::ScratchFolder;
-using plist::testing::writeBytes;
+using lumin::plist::testing::ScratchFolder;
+using lumin::plist::testing::writeBytes;
 
 constexpr const char* paneFolder = "/Library/PreferenceBundles";
 

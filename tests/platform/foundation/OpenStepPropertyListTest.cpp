@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace plist {
+namespace lumin::plist {
 namespace {
 
 namespace fs = std::filesystem;
@@ -427,4 +427,4 @@ TEST(OpenStepPropertyListCorpus, EveryPageDescriptionReadsOrIsRefusedAsExpected)
 }
 
 } // namespace
-} // namespace plist
+} // namespace lumin::plist

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace plist {
+namespace lumin::plist {
 namespace {
 
 using testing::BinaryBuilder;
@@ -392,4 +392,4 @@ TEST(PropertyListGuardBinary, SixteenByteIntegersFitOnlyWhenTheHighHalfIsZero) {
 }
 
 } // namespace
-} // namespace plist
+} // namespace lumin::plist

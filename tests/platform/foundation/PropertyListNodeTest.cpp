@@ -7,7 +7,7 @@
 #include <limits>
 #include <string>
 
-namespace plist {
+namespace lumin::plist {
 namespace {
 
 Node nodeFromXml(const std::string& xml) {
@@ -107,4 +107,4 @@ TEST(PropertyListNode, DictionariesAndArraysConvertBothWays) {
 }
 
 } // namespace
-} // namespace plist
+} // namespace lumin::plist

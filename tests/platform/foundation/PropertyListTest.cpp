@@ -13,7 +13,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace plist {
+namespace lumin::plist {
 namespace {
 
 using testing::BinaryBuilder;
@@ -621,4 +621,4 @@ TEST_F(PropertyListWrite, VeryDeepValueIsRefusedWithoutACrash) {
 }
 
 } // namespace
-} // namespace plist
+} // namespace lumin::plist

@@ -18,7 +18,7 @@
 #include <system_error>
 #include <vector>
 
-namespace plist {
+namespace lumin::plist {
 
 // Lets GoogleTest show a value as its XML when an expectation fails.
 inline void PrintTo(const Value& value, std::ostream* out) {
@@ -28,9 +28,9 @@ inline void PrintTo(const Value& value, std::ostream* out) {
                        " not writable: " + xml.error().message + ")");
 }
 
-} // namespace plist
+} // namespace lumin::plist
 
-namespace plist::testing {
+namespace lumin::plist::testing {
 
 // A new, empty folder under the system's temporary folder, removed with
 // whatever it holds when it goes.
@@ -242,4 +242,4 @@ inline Value nestedArrays(std::size_t depth) {
     return root;
 }
 
-} // namespace plist::testing
+} // namespace lumin::plist::testing

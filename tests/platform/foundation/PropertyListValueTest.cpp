@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <limits>
 
-namespace plist {
+namespace lumin::plist {
 namespace {
 
 struct KindCase {
@@ -99,4 +99,4 @@ TEST(PropertyListValue, VeryDeepValueIsDestroyedWithoutOverflow) {
 }
 
 } // namespace
-} // namespace plist
+} // namespace lumin::plist

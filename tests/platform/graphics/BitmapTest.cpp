@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 #include <limits>
 
-namespace graphics {
+namespace lumin::graphics {
 namespace {
 
 TEST(Bitmap, CreatesZeroFilledPackedPixels) {
@@ -136,4 +136,4 @@ TEST(PixelView, ConvertsFromMutableAndAddressesPaddedRows) {
 }
 
 } // namespace
-} // namespace graphics
+} // namespace lumin::graphics

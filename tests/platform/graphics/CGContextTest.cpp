@@ -11,15 +11,15 @@
 
 namespace {
 
-using graphics::testing::bitmapOf;
-using graphics::testing::uniformBitmap;
+using lumin::graphics::testing::bitmapOf;
+using lumin::graphics::testing::uniformBitmap;
 using Bytes = std::vector<std::uint8_t>;
 
 constexpr CGBitmapInfo canvasLayout = kCGImageAlphaPremultipliedFirst | kCGBitmapByteOrder32Little;
 
 struct CreateCase {
     std::string name;
-    graphics::ColourModel model;
+    lumin::graphics::ColourModel model;
     bool hasSpace;
     std::size_t bitsPerComponent;
     std::size_t bytesPerRow;
@@ -30,7 +30,7 @@ struct CreateCase {
 };
 
 TEST(CGBitmapContextCreate, AcceptsOnlyWhatThePlatformAccepts) {
-    using graphics::ColourModel;
+    using lumin::graphics::ColourModel;
     const CreateCase cases[] = {
         {"rgba premultiplied", ColourModel::rgb, true, 8, 8, kCGImageAlphaPremultipliedLast, 2, 2,
          true},
@@ -189,7 +189,7 @@ TEST(CGContextDrawImage, UnscaledDrawsGiveTheResamplersBytes) {
     std::mt19937 random(11);
     const int width = 7;
     const int height = 5;
-    const graphics::Bitmap source = bitmapOf(3, 2, randomPremultiplied(6, random));
+    const lumin::graphics::Bitmap source = bitmapOf(3, 2, randomPremultiplied(6, random));
     for (CGBitmapInfo layout : {CGBitmapInfo{kCGImageAlphaPremultipliedLast}, canvasLayout}) {
         for (CGBlendMode mode : {kCGBlendModeNormal, kCGBlendModeCopy}) {
             SCOPED_TRACE(testing::Message() << "layout " << layout << ", mode " << mode);
@@ -199,17 +199,17 @@ TEST(CGContextDrawImage, UnscaledDrawsGiveTheResamplersBytes) {
                 drawn.data(), width, height, 8, width * 4, CGColorSpaceCreateDeviceRGB(), layout);
             Ref<CGImage> image = CGImage::fromBitmap(
                 bitmapOf(3, 2, Bytes(source.bytes().begin(), source.bytes().end())));
-            const graphics::RectD where{2, 1, 3, 2};
+            const lumin::graphics::RectD where{2, 1, 3, 2};
             context->drawImage(*image.get(), where, mode, 1.0);
 
             Bytes expected = destination;
-            graphics::drawScaled(source,
-                                 graphics::MutablePixelView(width, height, width * 4,
-                                                            expected.data(),
-                                                            context->pixels().order()),
-                                 where,
-                                 mode == kCGBlendModeCopy ? graphics::BlendMode::copy
-                                                          : graphics::BlendMode::sourceOver);
+            lumin::graphics::drawScaled(
+                source,
+                lumin::graphics::MutablePixelView(width, height, width * 4, expected.data(),
+                                                  context->pixels().order()),
+                where,
+                mode == kCGBlendModeCopy ? lumin::graphics::BlendMode::copy
+                                         : lumin::graphics::BlendMode::sourceOver);
             EXPECT_EQ(drawn, expected);
         }
     }

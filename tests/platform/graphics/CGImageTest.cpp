@@ -13,9 +13,9 @@
 namespace {
 
 using ::testing::HasSubstr;
-using namespace graphics::testing;
+using namespace lumin::graphics::testing;
 
-graphics::Result<Ref<CGImage>> imageOf(std::vector<std::uint8_t> bytes) {
+lumin::Result<Ref<CGImage>> imageOf(std::vector<std::uint8_t> bytes) {
     return CGImage::fromEncodedData(NSData::from(std::move(bytes)));
 }
 
@@ -46,7 +46,7 @@ TEST(CGImage, TakesSizeColourModelAndAlphaFromTheEncodedImage) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto image = imageOf(c.bytes);
-        ASSERT_TRUE(image.ok()) << image.error();
+        ASSERT_TRUE(image.ok()) << image.error().message;
         EXPECT_EQ(CGImageGetWidth(image.value()), c.width);
         EXPECT_EQ(CGImageGetHeight(image.value()), c.height);
         EXPECT_EQ(CGColorSpaceGetModel(CGImageGetColorSpace(image.value())), c.model);
@@ -76,7 +76,7 @@ TEST(CGImage, RefusesDataThatDoesNotDecode) {
         SCOPED_TRACE(c.name);
         auto image = imageOf(c.bytes);
         ASSERT_FALSE(image.ok());
-        EXPECT_THAT(image.error(), HasSubstr(c.problem));
+        EXPECT_THAT(image.error().message, HasSubstr(c.problem));
     }
     EXPECT_FALSE(CGImage::fromEncodedData(nullptr).ok());
 }
@@ -84,7 +84,7 @@ TEST(CGImage, RefusesDataThatDoesNotDecode) {
 // The JPEG is 227 × 149: 1/8 of it is 29 × 19, 1/4 is 57 × 38.
 TEST(CGImage, DecodesAJpegAtTheSmallestSizeThatServesTheDraw) {
     auto image = imageOf(readCorpusFile("jpeg/libjpeg-turbo/testorig.jpg"));
-    ASSERT_TRUE(image.ok()) << image.error();
+    ASSERT_TRUE(image.ok()) << image.error().message;
     const CGImage& jpeg = *image.value().get();
 
     auto smallest = jpeg.pixelsFor({1, 1});

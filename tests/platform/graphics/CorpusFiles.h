@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace graphics::testing {
+namespace lumin::graphics::testing {
 
 inline std::filesystem::path corpusPath(const std::string& relative) {
     return std::filesystem::path(LUMIN_CORPUS_DIR) / relative;
@@ -39,4 +39,4 @@ inline std::vector<std::string> corpusFileNames(const std::string& folder,
     return names;
 }
 
-} // namespace graphics::testing
+} // namespace lumin::graphics::testing

@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace graphics {
+namespace lumin::graphics {
 namespace {
 
 using testing::corpusPath;
@@ -40,12 +40,12 @@ TEST(ImageDecoder, SniffsTheFormatFromTheBytes) {
 
 TEST(ImageDecoder, DecodesEitherFormat) {
     Result<Bitmap> png = decodeImage(readCorpusFile(pngFile));
-    ASSERT_TRUE(png.ok()) << png.error();
+    ASSERT_TRUE(png.ok()) << png.error().message;
     EXPECT_EQ(png.value().colourModel(), ColourModel::rgb);
     EXPECT_TRUE(png.value().hasAlpha());
 
     Result<Bitmap> jpeg = decodeImage(readCorpusFile(jpegFile));
-    ASSERT_TRUE(jpeg.ok()) << jpeg.error();
+    ASSERT_TRUE(jpeg.ok()) << jpeg.error().message;
     EXPECT_EQ(jpeg.value().colourModel(), ColourModel::grey);
 
     Result<ImageInfo> pngInfo = readImageInfo(readCorpusFile(pngFile));
@@ -63,26 +63,34 @@ TEST(ImageDecoder, PassesOptionsToTheDecoder) {
     ASSERT_TRUE(jpeg.ok());
     EXPECT_EQ(jpeg.value().width(), 19);
     options.maxPixels = 100;
-    EXPECT_FALSE(decodeImage(readCorpusFile(jpegFile), options).ok());
-    EXPECT_FALSE(decodeImage(readCorpusFile(pngFile), options).ok());
+    for (const std::string& file : {jpegFile, pngFile}) {
+        Result<Bitmap> refused = decodeImage(readCorpusFile(file), options);
+        ASSERT_FALSE(refused.ok()) << file;
+        EXPECT_EQ(refused.error().kind, ErrorKind::TooLarge) << file;
+    }
 }
 
 TEST(ImageDecoder, RefusesOtherData) {
     const struct {
         std::vector<std::uint8_t> bytes;
+        ErrorKind kind;
         const char* message;
     } cases[] = {
-        {{}, "no image data"},
-        {{'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0}, "not a PNG or JPEG image"},
-        {{'<', '?', 'x', 'm', 'l'}, "not a PNG or JPEG image"},
+        {{}, ErrorKind::Invalid, "no image data"},
+        {{'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0},
+         ErrorKind::Unsupported,
+         "not a PNG or JPEG image"},
+        {{'<', '?', 'x', 'm', 'l'}, ErrorKind::Unsupported, "not a PNG or JPEG image"},
     };
     for (const auto& c : cases) {
         Result<Bitmap> decoded = decodeImage(c.bytes);
         ASSERT_FALSE(decoded.ok());
-        EXPECT_THAT(decoded.error(), HasSubstr(c.message));
+        EXPECT_EQ(decoded.error().kind, c.kind);
+        EXPECT_THAT(decoded.error().message, HasSubstr(c.message));
         Result<ImageInfo> info = readImageInfo(c.bytes);
         ASSERT_FALSE(info.ok());
-        EXPECT_THAT(info.error(), HasSubstr(c.message));
+        EXPECT_EQ(info.error().kind, c.kind);
+        EXPECT_THAT(info.error().message, HasSubstr(c.message));
     }
 }
 
@@ -133,13 +141,13 @@ protected:
 
 TEST_F(ImageFiles, LoadsAnImageFile) {
     Result<Bitmap> loaded = loadImageFile(corpusPath(pngFile));
-    ASSERT_TRUE(loaded.ok()) << loaded.error();
+    ASSERT_TRUE(loaded.ok()) << loaded.error().message;
     EXPECT_EQ(loaded.value().width(), 32);
 
     // The content decides the format, not the extension.
     const std::filesystem::path misnamed = write("photo.png", readCorpusFile(jpegFile));
     Result<Bitmap> jpeg = loadImageFile(misnamed);
-    ASSERT_TRUE(jpeg.ok()) << jpeg.error();
+    ASSERT_TRUE(jpeg.ok()) << jpeg.error().message;
     EXPECT_EQ(jpeg.value().width(), 150);
 }
 
@@ -153,20 +161,22 @@ TEST_F(ImageFiles, FailuresNameTheFileAndTheProblem) {
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const struct {
         std::filesystem::path path;
+        ErrorKind kind;
         const char* problem;
     } cases[] = {
-        {missing, "no such file"},
-        {folder_, "is a folder, not a file"},
-        {fifo, "is not a regular file"}, // refused at once, not waited on
-        {text, "not a PNG or JPEG image"},
-        {empty, "no image data"},
-        {corrupt, "CRC error"},
+        {missing, ErrorKind::FileMissing, "no such file"},
+        {folder_, ErrorKind::FileUnreadable, "is a folder, not a file"},
+        {fifo, ErrorKind::FileUnreadable, "is not a regular file"}, // refused at once
+        {text, ErrorKind::Unsupported, "not a PNG or JPEG image"},
+        {empty, ErrorKind::Invalid, "no image data"},
+        {corrupt, ErrorKind::Invalid, "CRC error"},
     };
     for (const auto& c : cases) {
         Result<Bitmap> loaded = loadImageFile(c.path);
         ASSERT_FALSE(loaded.ok()) << c.path;
-        EXPECT_THAT(loaded.error(), StartsWith(c.path.string() + ": "));
-        EXPECT_THAT(loaded.error(), HasSubstr(c.problem));
+        EXPECT_EQ(loaded.error().kind, c.kind) << c.path;
+        EXPECT_THAT(loaded.error().message, StartsWith(c.path.string() + ": "));
+        EXPECT_THAT(loaded.error().message, HasSubstr(c.problem));
     }
 }
 
@@ -175,14 +185,15 @@ TEST_F(ImageFiles, ReadsFilesUpToTheLimit) {
     const std::filesystem::path path = write("big.bin", bytes);
 
     Result<std::vector<std::uint8_t>> exact = readImageFileBytes(path, bytes.size());
-    ASSERT_TRUE(exact.ok()) << exact.error();
+    ASSERT_TRUE(exact.ok()) << exact.error().message;
     EXPECT_EQ(exact.value(), bytes);
 
     Result<std::vector<std::uint8_t>> over = readImageFileBytes(path, bytes.size() - 1);
     ASSERT_FALSE(over.ok());
-    EXPECT_THAT(over.error(), StartsWith(path.string() + ": "));
-    EXPECT_THAT(over.error(), HasSubstr("over the limit of 199999 bytes"));
+    EXPECT_EQ(over.error().kind, ErrorKind::TooLarge);
+    EXPECT_THAT(over.error().message, StartsWith(path.string() + ": "));
+    EXPECT_THAT(over.error().message, HasSubstr("over the limit of 199999 bytes"));
 }
 
 } // namespace
-} // namespace graphics
+} // namespace lumin::graphics

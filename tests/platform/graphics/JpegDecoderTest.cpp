@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace graphics {
+namespace lumin::graphics {
 namespace {
 
 using testing::corpusFileNames;
@@ -76,10 +76,10 @@ TEST_P(CorpusJpegFile, DecodesOrIsRefusedCleanly) {
     Result<Bitmap> decoded = decodeJpeg(bytes);
     if (truncated || twelveBit) {
         ASSERT_FALSE(decoded.ok());
-        EXPECT_THAT(decoded.error(), HasSubstr(truncated ? "truncated" : "precision 12"));
+        EXPECT_THAT(decoded.error().message, HasSubstr(truncated ? "truncated" : "precision 12"));
         return;
     }
-    ASSERT_TRUE(decoded.ok()) << decoded.error();
+    ASSERT_TRUE(decoded.ok()) << decoded.error().message;
     const Bitmap& bitmap = decoded.value();
     const PixelSize expectedSize =
         file.folder == goFolder ? PixelSize{150, 103} : PixelSize{227, 149};
@@ -98,7 +98,7 @@ TEST_P(CorpusJpegFile, DecodesOrIsRefusedCleanly) {
     }
 
     Result<ImageInfo> info = readJpegInfo(bytes);
-    ASSERT_TRUE(info.ok()) << info.error();
+    ASSERT_TRUE(info.ok()) << info.error().message;
     EXPECT_EQ(info.value(),
               (ImageInfo{expectedSize.width, expectedSize.height, bitmap.colourModel(), false}));
 }
@@ -152,7 +152,7 @@ TEST(JpegDecoder, ArithmeticCodedImageMatchesItsHuffmanTwin) {
     for (const char* name : {"testimgari.jpg", "testimgint.jpg"}) {
         SCOPED_TRACE(name);
         Result<Bitmap> other = decodeJpeg(readCorpusFile(turboFolder + "/" + name));
-        ASSERT_TRUE(other.ok()) << other.error();
+        ASSERT_TRUE(other.ok()) << other.error().message;
         ASSERT_EQ(other.value().width(), reference.value().width());
         EXPECT_LT(meanAbsoluteDifference(other.value(), reference.value()), 1.0);
     }
@@ -171,7 +171,7 @@ TEST(JpegDecoder, ColourVariantsAgreeWithTheReference) {
         }
         SCOPED_TRACE(name);
         Result<Bitmap> variant = decodeJpeg(readCorpusFile(goFolder + "/" + name));
-        ASSERT_TRUE(variant.ok()) << variant.error();
+        ASSERT_TRUE(variant.ok()) << variant.error().message;
         const auto mean = meanColour(variant.value());
         for (int c = 0; c < 3; ++c) {
             EXPECT_NEAR(mean[c], expected[c], 2.0) << "channel " << c;
@@ -202,7 +202,7 @@ double correlation(const Bitmap& a, const Bitmap& b, int channel) {
 TEST(JpegDecoder, CmykDecodesToRgbFollowingTheReference) {
     Result<Bitmap> cmyk = decodeJpeg(readCorpusFile(goFolder + "/video-001.cmyk.jpeg"));
     Result<Bitmap> reference = decodeJpeg(readCorpusFile(goFolder + "/video-001.jpeg"));
-    ASSERT_TRUE(cmyk.ok()) << cmyk.error();
+    ASSERT_TRUE(cmyk.ok()) << cmyk.error().message;
     ASSERT_TRUE(reference.ok());
     EXPECT_EQ(cmyk.value().colourModel(), ColourModel::rgb);
     for (int c = 0; c < 3; ++c) {
@@ -232,7 +232,7 @@ TEST(JpegDecoder, PicksTheSmallestScaleCoveringTheMinimumSize) {
         DecodeOptions options;
         options.minimumSize = c.minimum;
         Result<Bitmap> decoded = decodeJpeg(bytes, options);
-        ASSERT_TRUE(decoded.ok()) << decoded.error();
+        ASSERT_TRUE(decoded.ok()) << decoded.error().message;
         EXPECT_EQ((PixelSize{decoded.value().width(), decoded.value().height()}), c.expected);
     }
 }
@@ -272,7 +272,7 @@ TEST(JpegDecoder, RefusesTruncatedData) {
                                                 whole.begin() + static_cast<std::ptrdiff_t>(keep));
             Result<Bitmap> decoded = decodeJpeg(cut);
             ASSERT_FALSE(decoded.ok());
-            EXPECT_THAT(decoded.error(),
+            EXPECT_THAT(decoded.error().message,
                         ::testing::AnyOf(HasSubstr("Premature end"), HasSubstr("premature end")));
         }
     }
@@ -300,7 +300,7 @@ TEST(JpegDecoder, RefusesAnOversizedHeaderBeforeAllocating) {
     bytes[at + 3] = 0x30;
 
     Result<ImageInfo> info = readJpegInfo(bytes);
-    ASSERT_TRUE(info.ok()) << info.error();
+    ASSERT_TRUE(info.ok()) << info.error().message;
     EXPECT_EQ(info.value().width, 30000);
     EXPECT_EQ(info.value().height, 30000);
 
@@ -310,8 +310,8 @@ TEST(JpegDecoder, RefusesAnOversizedHeaderBeforeAllocating) {
         options.minimumSize = minimum;
         Result<Bitmap> decoded = decodeJpeg(bytes, options);
         ASSERT_FALSE(decoded.ok());
-        EXPECT_THAT(decoded.error(), HasSubstr("30000x30000"));
-        EXPECT_THAT(decoded.error(), HasSubstr("limit"));
+        EXPECT_THAT(decoded.error().message, HasSubstr("30000x30000"));
+        EXPECT_THAT(decoded.error().message, HasSubstr("limit"));
     }
 }
 
@@ -361,12 +361,12 @@ TEST(JpegDecoder, BoundsTheNumberOfProgressiveScans) {
     Result<Bitmap> reference = decodeJpeg(original);
     Result<Bitmap> fewRepeats = decodeJpeg(withRepeats(10));
     ASSERT_TRUE(reference.ok());
-    ASSERT_TRUE(fewRepeats.ok()) << fewRepeats.error();
+    ASSERT_TRUE(fewRepeats.ok()) << fewRepeats.error().message;
     EXPECT_TRUE(samePixels(fewRepeats.value(), reference.value()));
 
     Result<Bitmap> manyRepeats = decodeJpeg(withRepeats(600));
     ASSERT_FALSE(manyRepeats.ok());
-    EXPECT_THAT(manyRepeats.error(), HasSubstr("more than 500 scans"));
+    EXPECT_THAT(manyRepeats.error().message, HasSubstr("more than 500 scans"));
 }
 
 // Every single-byte corruption either decodes or is refused; run under
@@ -379,7 +379,7 @@ TEST(JpegDecoder, SurvivesEveryByteCorrupted) {
             bytes[at] ^= 0xFF;
             Result<Bitmap> decoded = decodeJpeg(bytes);
             if (!decoded.ok()) {
-                EXPECT_FALSE(decoded.error().empty());
+                EXPECT_FALSE(decoded.error().message.empty());
             }
         }
     }
@@ -399,9 +399,9 @@ TEST(JpegDecoder, RefusesWhatIsNotJpeg) {
     for (const auto& c : cases) {
         Result<Bitmap> decoded = decodeJpeg(c.bytes);
         ASSERT_FALSE(decoded.ok());
-        EXPECT_THAT(decoded.error(), HasSubstr(c.message));
+        EXPECT_THAT(decoded.error().message, HasSubstr(c.message));
     }
 }
 
 } // namespace
-} // namespace graphics
+} // namespace lumin::graphics

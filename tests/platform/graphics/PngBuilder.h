@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace graphics::testing {
+namespace lumin::graphics::testing {
 
 inline std::uint32_t crc32(const std::uint8_t* data, std::size_t size) {
     std::uint32_t crc = 0xFFFFFFFFu;
@@ -85,4 +85,4 @@ inline std::vector<std::uint8_t> makePng(const PngHeader& header,
     return png;
 }
 
-} // namespace graphics::testing
+} // namespace lumin::graphics::testing

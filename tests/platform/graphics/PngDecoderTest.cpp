@@ -14,7 +14,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace graphics {
+namespace lumin::graphics {
 namespace {
 
 using testing::corpusFileNames;
@@ -91,10 +91,10 @@ TEST_P(PngSuiteFile, DecodesAsItsNameSaysOrIsRefused) {
     Result<Bitmap> decoded = decodePng(bytes);
     if (suite.corrupt()) {
         ASSERT_FALSE(decoded.ok());
-        EXPECT_FALSE(decoded.error().empty());
+        EXPECT_FALSE(decoded.error().message.empty());
         return;
     }
-    ASSERT_TRUE(decoded.ok()) << decoded.error();
+    ASSERT_TRUE(decoded.ok()) << decoded.error().message;
     const Bitmap& bitmap = decoded.value();
     EXPECT_EQ((PixelSize{bitmap.width(), bitmap.height()}), suite.size());
     EXPECT_EQ(bitmap.colourModel(), suite.colourModel());
@@ -113,7 +113,7 @@ TEST_P(PngSuiteFile, DecodesAsItsNameSaysOrIsRefused) {
 
     // The header read alone agrees with the decode.
     Result<ImageInfo> info = readPngInfo(bytes);
-    ASSERT_TRUE(info.ok()) << info.error();
+    ASSERT_TRUE(info.ok()) << info.error().message;
     EXPECT_EQ(info.value(), (ImageInfo{suite.size().width, suite.size().height, suite.colourModel(),
                                        suite.hasAlpha()}));
 }
@@ -158,7 +158,7 @@ class PngKnownPixel : public ::testing::TestWithParam<KnownPixel> {};
 TEST_P(PngKnownPixel, HasTheExpectedPremultipliedValue) {
     const KnownPixel& known = GetParam();
     Result<Bitmap> decoded = decodePng(suiteFile(known.file));
-    ASSERT_TRUE(decoded.ok()) << decoded.error();
+    ASSERT_TRUE(decoded.ok()) << decoded.error().message;
     EXPECT_EQ(pixelAt(decoded.value(), known.x, known.y), known.expected) << known.why;
 }
 
@@ -217,7 +217,7 @@ TEST(PngDecoder, LowBitDepthGreyUsesTheFullRange) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         Result<Bitmap> decoded = decodePng(suiteFile(c.file));
-        ASSERT_TRUE(decoded.ok()) << decoded.error();
+        ASSERT_TRUE(decoded.ok()) << decoded.error().message;
         std::set<int> seen;
         const Bitmap& bitmap = decoded.value();
         for (int y = 0; y < bitmap.height(); ++y) {
@@ -288,7 +288,7 @@ TEST(PngDecoder, DecodesAHandMadeImage) {
         0, 0,   255, 0, 0,   0,   0,   255, 255, //
     };
     Result<Bitmap> decoded = decodePng(makePng({2, 2, 8, 6}, scanlines));
-    ASSERT_TRUE(decoded.ok()) << decoded.error();
+    ASSERT_TRUE(decoded.ok()) << decoded.error().message;
     const Bitmap& bitmap = decoded.value();
     EXPECT_EQ(pixelAt(bitmap, 0, 0), (Rgba{255, 0, 0, 255}));
     EXPECT_EQ(pixelAt(bitmap, 1, 0), (Rgba{128, 128, 128, 128}));
@@ -304,13 +304,13 @@ TEST(PngDecoder, RefusesAnOversizedHeaderBeforeAllocating) {
     const std::vector<std::uint8_t> png = makePng({30000, 30000, 8, 6}, row);
 
     Result<ImageInfo> info = readPngInfo(png);
-    ASSERT_TRUE(info.ok()) << info.error();
+    ASSERT_TRUE(info.ok()) << info.error().message;
     EXPECT_EQ(info.value().width, 30000);
 
     Result<Bitmap> decoded = decodePng(png);
     ASSERT_FALSE(decoded.ok());
-    EXPECT_THAT(decoded.error(), HasSubstr("30000x30000"));
-    EXPECT_THAT(decoded.error(), HasSubstr("limit"));
+    EXPECT_THAT(decoded.error().message, HasSubstr("30000x30000"));
+    EXPECT_THAT(decoded.error().message, HasSubstr("limit"));
 }
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
@@ -402,7 +402,7 @@ TEST(PngDecoder, RefusesTruncatedFiles) {
                                                 whole.begin() + static_cast<std::ptrdiff_t>(keep));
             Result<Bitmap> decoded = decodePng(cut);
             ASSERT_FALSE(decoded.ok());
-            EXPECT_THAT(decoded.error(),
+            EXPECT_THAT(decoded.error().message,
                         ::testing::AnyOf(HasSubstr("end of data"), HasSubstr("no PNG signature")));
         }
     }
@@ -419,7 +419,7 @@ TEST(PngDecoder, SurvivesEveryByteCorrupted) {
                 bytes[at] ^= mask;
                 Result<Bitmap> decoded = decodePng(bytes);
                 if (!decoded.ok()) {
-                    EXPECT_FALSE(decoded.error().empty());
+                    EXPECT_FALSE(decoded.error().message.empty());
                 }
             }
         }
@@ -432,8 +432,8 @@ TEST(PngDecoder, RefusesWhatIsNotPng) {
     EXPECT_FALSE(hasPngSignature({}));
     Result<Bitmap> decoded = decodePng(jpegStart);
     ASSERT_FALSE(decoded.ok());
-    EXPECT_THAT(decoded.error(), HasSubstr("not PNG"));
+    EXPECT_THAT(decoded.error().message, HasSubstr("not PNG"));
 }
 
 } // namespace
-} // namespace graphics
+} // namespace lumin::graphics

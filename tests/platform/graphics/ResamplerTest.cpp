@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace graphics {
+namespace lumin::graphics {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -463,4 +463,4 @@ TEST(DrawScaledSourceOrder, ReadsABgraSourceByItsOrder) {
 }
 
 } // namespace
-} // namespace graphics
+} // namespace lumin::graphics

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-namespace graphics::testing {
+namespace lumin::graphics::testing {
 
 using Pixel = std::array<std::uint8_t, 4>;
 
@@ -83,4 +83,4 @@ inline std::vector<std::uint8_t> uniformIndexedPng(int width, int height,
     return png;
 }
 
-} // namespace graphics::testing
+} // namespace lumin::graphics::testing

@@ -15,8 +15,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -106,7 +106,7 @@ protected:
         writeDevice(std::string(bundlePath) + "/Root.plist", bytes);
     }
 
-    std::optional<plist::Dictionary> stored(const std::string& domain) {
+    std::optional<lumin::plist::Dictionary> stored(const std::string& domain) {
         auto opened = PreferencesDomain::open(root_, domain);
         if (!opened) {
             return std::nullopt;

@@ -13,13 +13,13 @@ namespace {
 using lumin::preferences::pageDescriptionFrom;
 using lumin::preferences::readPageDescription;
 
-plist::Dictionary row(std::string cell, std::string label) {
-    return plist::Dictionary{{"cell", std::move(cell)}, {"label", std::move(label)}};
+lumin::plist::Dictionary row(std::string cell, std::string label) {
+    return lumin::plist::Dictionary{{"cell", std::move(cell)}, {"label", std::move(label)}};
 }
 
-std::vector<std::string> labelsOf(const std::vector<plist::Dictionary>& items) {
+std::vector<std::string> labelsOf(const std::vector<lumin::plist::Dictionary>& items) {
     std::vector<std::string> labels;
-    for (const plist::Dictionary& item : items) {
+    for (const lumin::plist::Dictionary& item : items) {
         auto label = item.find("label");
         labels.push_back(label != item.end() && label->second.isString() ? label->second.asString()
                                                                          : "(none)");
@@ -30,7 +30,7 @@ std::vector<std::string> labelsOf(const std::vector<plist::Dictionary>& items) {
 TEST(PageDescriptionShape, ProblemsNameTheListAndTheItemAndWarningsKeepTheRow) {
     struct Case {
         const char* name;
-        plist::Value root;
+        lumin::plist::Value root;
         std::string problem; // empty when the list is a page description
         std::vector<std::string> labels;
         std::optional<std::string> title;
@@ -38,7 +38,7 @@ TEST(PageDescriptionShape, ProblemsNameTheListAndTheItemAndWarningsKeepTheRow) {
     };
     const Case cases[] = {
         {"a root that is an array",
-         plist::Array{plist::Dictionary{{"items", plist::Array{}}}},
+         lumin::plist::Array{lumin::plist::Dictionary{{"items", lumin::plist::Array{}}}},
          "page: not a page description (its root is not a dictionary)",
          {},
          std::nullopt,
@@ -50,69 +50,78 @@ TEST(PageDescriptionShape, ProblemsNameTheListAndTheItemAndWarningsKeepTheRow) {
          std::nullopt,
          {}},
         {"no items",
-         plist::Dictionary{{"title", "General"}},
+         lumin::plist::Dictionary{{"title", "General"}},
          "page: not a page description (it has no \"items\")",
          {},
          std::nullopt,
          {}},
         {"items that are a dictionary",
-         plist::Dictionary{{"items", plist::Dictionary{{"cell", "PSSwitchCell"}}}},
+         lumin::plist::Dictionary{{"items", lumin::plist::Dictionary{{"cell", "PSSwitchCell"}}}},
          "page: \"items\" is not an array",
          {},
          std::nullopt,
          {}},
         {"items that are text",
-         plist::Dictionary{{"items", "PSSwitchCell"}},
+         lumin::plist::Dictionary{{"items", "PSSwitchCell"}},
          "page: \"items\" is not an array",
          {},
          std::nullopt,
          {}},
         {"the second item is text",
-         plist::Dictionary{{"items", plist::Array{row("PSGroupCell", "A"), "PSSwitchCell"}}},
+         lumin::plist::Dictionary{
+             {"items", lumin::plist::Array{row("PSGroupCell", "A"), "PSSwitchCell"}}},
          "page: item 2 of \"items\" is not a dictionary",
          {},
          std::nullopt,
          {}},
         {"the first item is an array",
-         plist::Dictionary{{"items", plist::Array{plist::Array{}, row("PSGroupCell", "A")}}},
+         lumin::plist::Dictionary{
+             {"items", lumin::plist::Array{lumin::plist::Array{}, row("PSGroupCell", "A")}}},
          "page: item 1 of \"items\" is not a dictionary",
          {},
          std::nullopt,
          {}},
-        {"empty items", plist::Dictionary{{"items", plist::Array{}}}, "", {}, std::nullopt, {}},
+        {"empty items",
+         lumin::plist::Dictionary{{"items", lumin::plist::Array{}}},
+         "",
+         {},
+         std::nullopt,
+         {}},
         {"rows and a title",
-         plist::Dictionary{
-             {"title", "General"},
-             {"items", plist::Array{row("PSGroupCell", "Look"), row("PSSwitchCell", "Enabled"),
-                                    row("PSSliderCell", "Opacity")}}},
+         lumin::plist::Dictionary{{"title", "General"},
+                                  {"items", lumin::plist::Array{row("PSGroupCell", "Look"),
+                                                                row("PSSwitchCell", "Enabled"),
+                                                                row("PSSliderCell", "Opacity")}}},
          "",
          {"Look", "Enabled", "Opacity"},
          "General",
          {}},
         {"a title that is not text",
-         plist::Dictionary{{"title", 7}, {"items", plist::Array{row("PSSwitchCell", "On")}}},
+         lumin::plist::Dictionary{{"title", 7},
+                                  {"items", lumin::plist::Array{row("PSSwitchCell", "On")}}},
          "",
          {"On"},
          std::nullopt,
          {}},
         {"an unknown cell",
-         plist::Dictionary{
-             {"items", plist::Array{row("PSSwitchCell", "On"), row("PSFancyCell", "Fancy")}}},
+         lumin::plist::Dictionary{{"items", lumin::plist::Array{row("PSSwitchCell", "On"),
+                                                                row("PSFancyCell", "Fancy")}}},
          "",
          {"On", "Fancy"},
          std::nullopt,
          {"page: item 2 (\"Fancy\") has the unknown cell \"PSFancyCell\"; shown as a plain row"}},
         {"no cell, with and without a label",
-         plist::Dictionary{{"items", plist::Array{plist::Dictionary{{"label", "Bare"}},
-                                                  plist::Dictionary{{"cellClass", "MyCell"}}}}},
+         lumin::plist::Dictionary{
+             {"items", lumin::plist::Array{lumin::plist::Dictionary{{"label", "Bare"}},
+                                           lumin::plist::Dictionary{{"cellClass", "MyCell"}}}}},
          "",
          {"Bare", "(none)"},
          std::nullopt,
          {"page: item 1 (\"Bare\") names no \"cell\"; shown as a plain row",
           "page: item 2 names no \"cell\"; shown as a plain row"}},
         {"a cell that is not text",
-         plist::Dictionary{
-             {"items", plist::Array{plist::Dictionary{{"cell", 6}, {"label", "Six"}}}}},
+         lumin::plist::Dictionary{{"items", lumin::plist::Array{lumin::plist::Dictionary{
+                                                {"cell", 6}, {"label", "Six"}}}}},
          "",
          {"Six"},
          std::nullopt,

@@ -19,14 +19,14 @@
 
 using lumin::mediaremote::NowPlaying;
 using lumin::mediaremote::Track;
+using lumin::springboard_test::settle;
 using objc::sel;
-using springboard_test::settle;
 
 namespace {
 
 // Encoded artwork of one colour, as MediaRemote hands it over.
 std::vector<std::uint8_t> artworkBytes(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
-    return graphics::testing::uniformRgbPng(8, 8, {red, green, blue});
+    return lumin::graphics::testing::uniformRgbPng(8, 8, {red, green, blue});
 }
 
 Track trackWithArtwork(std::string title, std::string artist) {

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-using graphics::testing::bitmapOf;
-using graphics::testing::Pixel;
+using lumin::graphics::testing::bitmapOf;
+using lumin::graphics::testing::Pixel;
 using objc::sel;
 using objc::send;
 
@@ -52,13 +52,13 @@ Ref<UIImage> halvesArtwork(int side) {
     return UIImage::fromBitmap(bitmapOf(side, side, rgba));
 }
 
-std::shared_ptr<const graphics::Bitmap> pixelsOf(const Ref<UIImage>& image) {
+std::shared_ptr<const lumin::graphics::Bitmap> pixelsOf(const Ref<UIImage>& image) {
     const Ref<CGImage> cgImage = image->CGImage();
     auto pixels = cgImage->pixelsFor({cgImage->width(), cgImage->height()});
     return pixels ? pixels.value() : nullptr;
 }
 
-Pixel pixelAt(const graphics::Bitmap& bitmap, int x, int y) {
+Pixel pixelAt(const lumin::graphics::Bitmap& bitmap, int x, int y) {
     const std::uint8_t* p = bitmap.row(y) + 4 * x;
     return {p[0], p[1], p[2], p[3]};
 }
@@ -117,8 +117,8 @@ TEST(IconController, SharesOneImageForTheSameRecord) {
 
 TEST(IconController, DecodesAnEncodedArtworkForTheRender) {
     auto artwork = UIImage::fromEncodedData(
-        NSData::from(graphics::testing::uniformRgbPng(30, 30, {0, 128, 0})), 1);
-    ASSERT_TRUE(artwork) << artwork.error();
+        NSData::from(lumin::graphics::testing::uniformRgbPng(30, 30, {0, 128, 0})), 1);
+    ASSERT_TRUE(artwork) << artwork.error().message;
     registerIcon("com.example.green", artwork.value());
     const auto pixels = pixelsOf(iconImageFor("com.example.green", {60, 60, 2, 12}));
     ASSERT_TRUE(pixels);
@@ -136,10 +136,10 @@ TEST(IconController, AnswersNoneForAnIdentifierWithoutIcon) {
 }
 
 TEST(IconController, ARegistrationReplacesTheEarlierOneAndNoneRemovesIt) {
-    registerIcon("com.example.app",
-                 UIImage::fromBitmap(graphics::testing::uniformBitmap(4, 4, {255, 0, 0, 255})));
-    registerIcon("com.example.app",
-                 UIImage::fromBitmap(graphics::testing::uniformBitmap(4, 4, {0, 255, 0, 255})));
+    registerIcon("com.example.app", UIImage::fromBitmap(lumin::graphics::testing::uniformBitmap(
+                                        4, 4, {255, 0, 0, 255})));
+    registerIcon("com.example.app", UIImage::fromBitmap(lumin::graphics::testing::uniformBitmap(
+                                        4, 4, {0, 255, 0, 255})));
     const auto pixels = pixelsOf(iconImageFor("com.example.app", {60, 60, 1, 12}));
     ASSERT_TRUE(pixels);
     EXPECT_EQ(pixelAt(*pixels, 30, 30), (Pixel{0, 255, 0, 255}));

@@ -34,14 +34,14 @@
 #include <utility>
 #include <vector>
 
+using lumin::render_test::drawsIn;
+using lumin::render_test::Pixel;
+using lumin::render_test::pixelAt;
 using lumin::springboard::LockScreen;
+using lumin::springboard_test::objectsOf;
+using lumin::springboard_test::settle;
+using lumin::springboard_test::solidIcon;
 using lumin::uikit::ViewRenderer;
-using render_test::drawsIn;
-using render_test::Pixel;
-using render_test::pixelAt;
-using springboard_test::objectsOf;
-using springboard_test::settle;
-using springboard_test::solidIcon;
 using Rgba = lumin::uikit::ColorComponents::Rgba;
 
 namespace {
@@ -60,12 +60,12 @@ CGRect rectInRoot(const Ref<UIView>& view, CGRect rect) {
 }
 
 // The pixel under a point of the root, at the scale.
-Pixel pixelUnder(const graphics::Bitmap& bitmap, CGPoint point) {
+Pixel pixelUnder(const lumin::graphics::Bitmap& bitmap, CGPoint point) {
     return pixelAt(bitmap, static_cast<int>(point.x * scale), static_cast<int>(point.y * scale));
 }
 
 // Whether anything other than `around` is drawn inside a view's rectangle.
-bool drawsInside(const graphics::Bitmap& bitmap, const Ref<UIView>& view, Pixel around) {
+bool drawsInside(const lumin::graphics::Bitmap& bitmap, const Ref<UIView>& view, Pixel around) {
     const CGRect rect = rectInRoot(view, view->bounds());
     return drawsIn(bitmap, static_cast<int>(rect.origin.x * scale),
                    static_cast<int>(rect.origin.y * scale),
@@ -93,12 +93,12 @@ void expectNear(const Pixel& actual, const Rgba& expected) {
 
 const Pixel wallpaperPixel{0, 51, 102, 255};
 
-class RenderedLockScreen : public render_test::TemporaryFolder {
+class RenderedLockScreen : public lumin::render_test::TemporaryFolder {
 protected:
     LockScreen screen{CGRectMake(0, 0, 375, 812)};
 
     RenderedLockScreen() {
-        screen.setWallpaper(UIImage::fromBitmap(graphics::testing::uniformBitmap(
+        screen.setWallpaper(UIImage::fromBitmap(lumin::graphics::testing::uniformBitmap(
             125, 270,
             {static_cast<std::uint8_t>(wallpaperPixel.red),
              static_cast<std::uint8_t>(wallpaperPixel.green),
@@ -106,12 +106,12 @@ protected:
     }
 
     // Written as a PNG and read back, as a person would look at it.
-    graphics::Bitmap pictureOfThePage() {
+    lumin::graphics::Bitmap pictureOfThePage() {
         const auto file = folder() / "lockscreen.png";
         const auto written = ViewRenderer(scale).writePng(screen.coverSheet(), file);
-        EXPECT_TRUE(written.ok()) << (written.ok() ? "" : written.error());
-        auto decoded = graphics::loadImageFile(file);
-        EXPECT_TRUE(decoded.ok()) << (decoded.ok() ? "" : decoded.error());
+        EXPECT_TRUE(written.ok()) << (written.ok() ? "" : written.error().message);
+        auto decoded = lumin::graphics::loadImageFile(file);
+        EXPECT_TRUE(decoded.ok()) << (decoded.ok() ? "" : decoded.error().message);
         return std::move(decoded).value();
     }
 };
@@ -140,7 +140,7 @@ TEST_F(RenderedLockScreen, ShowsATintedPlattersTintOverTheMaterialsLook) {
         const CGRect material = rectInRoot(platter, platter->bounds());
         const CGPoint probe{material.origin.x + material.size.width / 2,
                             material.origin.y + material.size.height - 6};
-        const graphics::Bitmap picture = pictureOfThePage();
+        const lumin::graphics::Bitmap picture = pictureOfThePage();
 
         const auto backdrop =
             MTMaterialView::defaultLook(MTMaterialRecipeNotifications, c.style).backdrop;
@@ -160,7 +160,7 @@ TEST_F(RenderedLockScreen, ShowsEachPlattersIconNameTitleAndMessage) {
                             .message = "Lunch?"});
     settle();
     const auto platter = screen.notificationPlatters().front();
-    const graphics::Bitmap picture = ViewRenderer(scale).render(screen.coverSheet()).value();
+    const lumin::graphics::Bitmap picture = ViewRenderer(scale).render(screen.coverSheet()).value();
 
     const auto header = platter->headerContentView();
     ASSERT_TRUE(header->iconView());
@@ -193,7 +193,7 @@ TEST_F(RenderedLockScreen, ShowsTheActionButtonsTitlesOnceRevealed) {
     ASSERT_EQ(buttons.size(), 2u);
     EXPECT_EQ(buttons[0]->titleLabel()->text()->utf8(), "Reply");
     EXPECT_EQ(buttons[1]->titleLabel()->text()->utf8(), "Clear");
-    const graphics::Bitmap picture = ViewRenderer(scale).render(screen.coverSheet()).value();
+    const lumin::graphics::Bitmap picture = ViewRenderer(scale).render(screen.coverSheet()).value();
     for (const auto& button : buttons) {
         const CGRect rect = rectInRoot(button, button->bounds());
         const Pixel material =
@@ -206,7 +206,7 @@ TEST_F(RenderedLockScreen, ShowsTheActionButtonsTitlesOnceRevealed) {
 TEST_F(RenderedLockScreen, ShowsTheWidgetsHeaderInRoundedPlatters) {
     const auto widget = screen.addWidget({.name = "Weather", .icon = solidIcon(255, 149, 0)});
     settle();
-    const graphics::Bitmap picture = ViewRenderer(scale).render(screen.coverSheet()).value();
+    const lumin::graphics::Bitmap picture = ViewRenderer(scale).render(screen.coverSheet()).value();
     const auto header = objc::cast<MTPlatterHeaderContentView>(
         objc::cast<UIView>(widget->subviews()->lastObject()));
     ASSERT_TRUE(header);
@@ -223,15 +223,16 @@ TEST_F(RenderedLockScreen, ShowsTheWidgetsHeaderInRoundedPlatters) {
 }
 
 TEST_F(RenderedLockScreen, ShowsTheMediaItemsArtworkTitleAndArtistOnItsMaterial) {
-    lumin::mediaremote::NowPlaying::setTrack(lumin::mediaremote::Track{
-        "Blue in Green", "Miles Davis", graphics::testing::uniformRgbPng(8, 8, {200, 30, 60})});
+    lumin::mediaremote::NowPlaying::setTrack(
+        lumin::mediaremote::Track{"Blue in Green", "Miles Davis",
+                                  lumin::graphics::testing::uniformRgbPng(8, 8, {200, 30, 60})});
     const auto item = screen.showMediaItem();
     settle();
     const auto header = item->headerView();
     ASSERT_TRUE(header->artworkView());
     EXPECT_EQ(header->titleLabel()->text()->utf8(), "Blue in Green");
     EXPECT_EQ(header->artistLabel()->text()->utf8(), "Miles Davis");
-    const graphics::Bitmap picture = pictureOfThePage();
+    const lumin::graphics::Bitmap picture = pictureOfThePage();
 
     const CGRect artwork = rectInRoot(header->artworkView(), header->artworkView()->bounds());
     EXPECT_EQ(pixelUnder(picture, {artwork.origin.x + artwork.size.width / 2,
@@ -257,7 +258,7 @@ TEST_F(RenderedLockScreen, ShowsTheClockAndDateTheHostSets) {
     const auto& sheet = screen.coverSheet();
     EXPECT_EQ(sheet->timeLabel()->text()->utf8(), CSCoverSheetView::defaultTime);
     EXPECT_EQ(sheet->dateLabel()->text()->utf8(), CSCoverSheetView::defaultDate);
-    graphics::Bitmap picture = ViewRenderer(scale).render(sheet).value();
+    lumin::graphics::Bitmap picture = ViewRenderer(scale).render(sheet).value();
     EXPECT_TRUE(drawsInside(picture, sheet->timeLabel(), wallpaperPixel));
     EXPECT_TRUE(drawsInside(picture, sheet->dateLabel(), wallpaperPixel));
     // Everything above the clock's area is wallpaper or clock.
@@ -274,7 +275,7 @@ TEST_F(RenderedLockScreen, ShowsTheClockAndDateTheHostSets) {
 
 TEST_F(RenderedLockScreen, FillsThePageWithTheWallpaper) {
     settle();
-    const graphics::Bitmap picture = pictureOfThePage();
+    const lumin::graphics::Bitmap picture = pictureOfThePage();
     EXPECT_EQ(picture.width(), 1125);
     EXPECT_EQ(picture.height(), 2436);
     EXPECT_EQ(pixelAt(picture, 0, 0), wallpaperPixel);

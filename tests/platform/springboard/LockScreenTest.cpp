@@ -18,8 +18,8 @@
 #include <vector>
 
 using lumin::springboard::LockScreen;
-using springboard_test::settle;
-using springboard_test::solidIcon;
+using lumin::springboard_test::settle;
+using lumin::springboard_test::solidIcon;
 
 namespace {
 

@@ -15,8 +15,8 @@
 
 #include <gtest/gtest.h>
 
-using springboard_test::settle;
-using springboard_test::solidIcon;
+using lumin::springboard_test::settle;
+using lumin::springboard_test::solidIcon;
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace springboard_test {
+namespace lumin::springboard_test {
 
 // Runs the main run loop, with its layout passes, until nothing is left.
 inline void settle() {
@@ -24,7 +24,7 @@ inline void settle() {
 inline Ref<UIImage> solidIcon(std::uint8_t red, std::uint8_t green, std::uint8_t blue,
                               int side = 60) {
     return UIImage::fromBitmap(
-        graphics::testing::uniformBitmap(side, side, {red, green, blue, 255}));
+        lumin::graphics::testing::uniformBitmap(side, side, {red, green, blue, 255}));
 }
 
 // The array's objects of class T, in order (others are left out).
@@ -39,4 +39,4 @@ std::vector<Ref<T>> objectsOf(const Ref<NSArray>& array) {
     return typed;
 }
 
-} // namespace springboard_test
+} // namespace lumin::springboard_test

@@ -12,10 +12,10 @@
 #include <vector>
 
 using lumin::springboard::LockScreen;
+using lumin::springboard_test::settle;
+using lumin::springboard_test::solidIcon;
 using objc::sel;
 using objc::send;
-using springboard_test::settle;
-using springboard_test::solidIcon;
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "platform/uikit/UITouch.h"
 #include "platform/uikit/UIWindow.h"
 
-namespace uikit_test {
+namespace lumin::uikit_test {
 
 namespace {
 
@@ -91,4 +91,4 @@ void touch(Borrowed<UIWindow> window, std::initializer_list<Finger> phases) {
     lumin::dispatch::RunLoop::main().runUntilIdle();
 }
 
-} // namespace uikit_test
+} // namespace lumin::uikit_test

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace uikit_test {
+namespace lumin::uikit_test {
 
 // One action or touch as it arrived.
 struct Heard {
@@ -108,4 +108,4 @@ struct Finger {
 // Hands the phases to the window and lets the main loop deliver them.
 void touch(Borrowed<UIWindow> window, std::initializer_list<Finger> phases);
 
-} // namespace uikit_test
+} // namespace lumin::uikit_test

@@ -12,8 +12,8 @@
 
 using lumin::dispatch::RunLoop;
 using lumin::uikit::LayoutPass;
-using uikit_test::layouts;
-using uikit_test::RecordingView;
+using lumin::uikit_test::layouts;
+using lumin::uikit_test::RecordingView;
 using Log = std::vector<std::string>;
 
 namespace {

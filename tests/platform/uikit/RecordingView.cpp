@@ -2,7 +2,7 @@
 
 #include "platform/objc/Message.h"
 
-namespace uikit_test {
+namespace lumin::uikit_test {
 
 std::vector<std::string>& layouts() {
     static std::vector<std::string> log;
@@ -41,4 +41,4 @@ void RecordingView::traitCollectionDidChangeImpl(UITraitCollection* previous) {
     UIView::TraitCollectionDidChange::sendSuper(this, previous);
 }
 
-} // namespace uikit_test
+} // namespace lumin::uikit_test

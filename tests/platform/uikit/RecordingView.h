@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace uikit_test {
+namespace lumin::uikit_test {
 
 // What the recording views heard, in order, across the test's process.
 struct TraitChange {
@@ -46,4 +46,4 @@ public:
                                                     &RecordingView::traitCollectionDidChangeImpl>;
 };
 
-} // namespace uikit_test
+} // namespace lumin::uikit_test

@@ -15,11 +15,11 @@
 
 namespace {
 
-using uikit_test::ActionRecorder;
-using uikit_test::Finger;
-using uikit_test::Heard;
-using uikit_test::ListeningView;
-using uikit_test::Log;
+using lumin::uikit_test::ActionRecorder;
+using lumin::uikit_test::Finger;
+using lumin::uikit_test::Heard;
+using lumin::uikit_test::ListeningView;
+using lumin::uikit_test::Log;
 
 // ---- target-action ---------------------------------------------------------------
 
@@ -263,7 +263,7 @@ TEST_F(ControlTouches, TheFingerBecomesTouchEventsInOrder) {
         SCOPED_TRACE(c.name);
         log.clear();
         for (const Finger& finger : c.finger) {
-            uikit_test::touch(window, {finger});
+            lumin::uikit_test::touch(window, {finger});
         }
         EXPECT_EQ(actions(), c.expected);
         EXPECT_FALSE(control->isHighlighted());
@@ -286,7 +286,7 @@ TEST_F(ControlTouches, ItIsHighlightedWhileTheFingerIsInside) {
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.finger.phase);
-        uikit_test::touch(window, {step.finger});
+        lumin::uikit_test::touch(window, {step.finger});
         EXPECT_EQ(control->isHighlighted(), step.highlighted);
         EXPECT_EQ(control->isTracking(), step.tracking);
         EXPECT_EQ(control->isTouchInside(), step.touchInside);
@@ -298,31 +298,31 @@ TEST_F(ControlTouches, ItIsHighlightedWhileTheFingerIsInside) {
 TEST_F(ControlTouches, ADisabledControlPassesTouchesUpAndSendsNothing) {
     control->setEnabled(false);
     EXPECT_EQ(control->state(), UIControlStateDisabled);
-    uikit_test::touch(window, {{UITouchPhaseBegan, inside}, {UITouchPhaseEnded, inside}});
+    lumin::uikit_test::touch(window, {{UITouchPhaseBegan, inside}, {UITouchPhaseEnded, inside}});
     EXPECT_EQ(log, (Log{{"row", "began", control.get(), true, 0},
                         {"row", "ended", control.get(), true, 0}}));
     EXPECT_FALSE(control->isHighlighted());
 }
 
 TEST_F(ControlTouches, DisablingItUnderAFingerEndsThatFingerSilently) {
-    uikit_test::touch(window, {{UITouchPhaseBegan, inside}});
+    lumin::uikit_test::touch(window, {{UITouchPhaseBegan, inside}});
     control->setEnabled(false);
     EXPECT_FALSE(control->isHighlighted());
     EXPECT_FALSE(control->isTracking());
-    uikit_test::touch(window, {{UITouchPhaseMoved, outside}, {UITouchPhaseEnded, inside}});
+    lumin::uikit_test::touch(window, {{UITouchPhaseMoved, outside}, {UITouchPhaseEnded, inside}});
     EXPECT_EQ(actions(), (std::vector<std::string>{"control down:"}));
 
     // The next finger on the re-enabled control is followed afresh.
     control->setEnabled(true);
     log.clear();
-    uikit_test::touch(window, {{UITouchPhaseBegan, inside}, {UITouchPhaseEnded, inside}});
+    lumin::uikit_test::touch(window, {{UITouchPhaseBegan, inside}, {UITouchPhaseEnded, inside}});
     EXPECT_EQ(actions(), (std::vector<std::string>{"control down:", "control upInside:"}));
 }
 
 TEST_F(ControlTouches, TouchActionsCarryTheEventAndTheSender) {
     control->addTarget(recorder, sel_registerName("changed:forEvent:"), UIControlEventTouchDown);
     control->addTarget(recorder, sel_registerName("tapped"), UIControlEventTouchUpInside);
-    uikit_test::touch(window, {{UITouchPhaseBegan, inside}, {UITouchPhaseEnded, inside}});
+    lumin::uikit_test::touch(window, {{UITouchPhaseBegan, inside}, {UITouchPhaseEnded, inside}});
     EXPECT_EQ(log, (Log{{"control", "down:", control.get(), false, 0},
                         {"control", "changed:forEvent:", control.get(), true, 0},
                         {"control", "upInside:", control.get(), false, 0},

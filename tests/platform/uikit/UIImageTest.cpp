@@ -19,7 +19,7 @@
 
 namespace {
 
-using namespace graphics::testing;
+using namespace lumin::graphics::testing;
 using Bytes = std::vector<std::uint8_t>;
 
 Ref<NSData> dataOf(Bytes bytes) {
@@ -119,7 +119,7 @@ TEST(UIImage, EveryCorpusImageGivesAnImageExactlyWhenItDecodes) {
     for (const std::string& file : files) {
         SCOPED_TRACE(file);
         const Bytes bytes = readCorpusFile(file);
-        graphics::Result<graphics::Bitmap> decoded = graphics::decodeImage(bytes);
+        lumin::Result<lumin::graphics::Bitmap> decoded = lumin::graphics::decodeImage(bytes);
         Ref<UIImage> image = UIImage::imageWithData(dataOf(bytes));
         ASSERT_EQ(static_cast<bool>(image), decoded.ok());
         if (!image) {

@@ -13,8 +13,8 @@ using objc::send;
 namespace {
 
 Ref<UIImage> imageOf(int width, int height, double scale) {
-    return UIImage::fromBitmap(graphics::testing::uniformBitmap(width, height, {1, 2, 3, 255}),
-                               scale);
+    return UIImage::fromBitmap(
+        lumin::graphics::testing::uniformBitmap(width, height, {1, 2, 3, 255}), scale);
 }
 
 TEST(UIImageViewImage, GivesTheViewItsSizeInPointsAtInitOnly) {

@@ -12,9 +12,9 @@
 #include <thread>
 #include <vector>
 
-using uikit_test::RecordingView;
-using uikit_test::TraitChange;
-using uikit_test::traitChanges;
+using lumin::uikit_test::RecordingView;
+using lumin::uikit_test::TraitChange;
+using lumin::uikit_test::traitChanges;
 using Changes = std::vector<TraitChange>;
 
 namespace {

@@ -14,10 +14,10 @@
 namespace {
 
 using lumin::uikit::AnimationLog;
-using uikit_test::ActionRecorder;
-using uikit_test::Finger;
-using uikit_test::Heard;
-using uikit_test::Log;
+using lumin::uikit_test::ActionRecorder;
+using lumin::uikit_test::Finger;
+using lumin::uikit_test::Heard;
+using lumin::uikit_test::Log;
 
 struct Range {
     float minimum;
@@ -186,7 +186,7 @@ TEST_F(SliderTouches, TheThumbFollowsTheFingerAndSaysSo) {
         slider->setValue(c.startsAt);
         log.clear();
         for (const Finger& finger : c.finger) {
-            uikit_test::touch(window, {finger});
+            lumin::uikit_test::touch(window, {finger});
         }
         EXPECT_FLOAT_EQ(slider->value(), c.endsAt);
         std::vector<double> sent;

@@ -14,10 +14,10 @@
 namespace {
 
 using lumin::uikit::AnimationLog;
-using uikit_test::ActionRecorder;
-using uikit_test::Finger;
-using uikit_test::Heard;
-using uikit_test::Log;
+using lumin::uikit_test::ActionRecorder;
+using lumin::uikit_test::Finger;
+using lumin::uikit_test::Heard;
+using lumin::uikit_test::Log;
 
 TEST(SwitchSize, ItKeepsItsOwnSizeHoweverItIsFramed) {
     struct Case {
@@ -163,7 +163,7 @@ TEST_F(SwitchTaps, ATapTurnsItOverAndSaysSoBeforeTheTouchUp) {
         toggle->setOn(c.startsOn);
         log.clear();
         for (const Finger& finger : c.finger) {
-            uikit_test::touch(window, {finger});
+            lumin::uikit_test::touch(window, {finger});
         }
         EXPECT_EQ(toggle->isOn(), c.endsOn);
         EXPECT_EQ(log, c.expected);
@@ -185,7 +185,8 @@ TEST_F(SwitchTaps, TurningItFromCodeSendsNothingAndAnimatesOnlyWhenAsked) {
 }
 
 TEST_F(SwitchTaps, ATapAnimatesTheThumb) {
-    uikit_test::touch(window, {{UITouchPhaseBegan, onTheSwitch}, {UITouchPhaseEnded, onTheSwitch}});
+    lumin::uikit_test::touch(window,
+                             {{UITouchPhaseBegan, onTheSwitch}, {UITouchPhaseEnded, onTheSwitch}});
     EXPECT_TRUE(toggle->isOn());
     EXPECT_EQ(animated(), (decltype(animated()){{toggle.get(), "on"}}));
 }

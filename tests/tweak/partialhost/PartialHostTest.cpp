@@ -82,7 +82,7 @@ TEST(PartialHost, LeavesTheMissingClassesUnhookedAndTintsWhatExists) {
 
     auto platter = objc::cast<WidgetPlatter>(objc::alloc<WidgetPlatter>()->init());
     auto header = objc::make<WidgetHeader>();
-    auto bitmap = graphics::Bitmap::create(2, 2);
+    auto bitmap = lumin::graphics::Bitmap::create(2, 2);
     for (std::size_t i = 0; i < bitmap->bytes().size(); ++i) {
         bitmap->bytes()[i] = i % 4 == 3 ? 255 : 128;
     }

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-using render_test::Pixel;
-using render_test::pixelAt;
-using render_test::rendered;
-using render_test::rgba;
-using render_test::viewWith;
+using lumin::render_test::Pixel;
+using lumin::render_test::pixelAt;
+using lumin::render_test::rendered;
+using lumin::render_test::rgba;
+using lumin::render_test::viewWith;
 
 namespace {
 
@@ -47,7 +47,7 @@ struct Expect {
     const char* what;
 };
 
-void expectPixels(const graphics::Bitmap& bitmap, const std::vector<Expect>& expected) {
+void expectPixels(const lumin::graphics::Bitmap& bitmap, const std::vector<Expect>& expected) {
     for (const Expect& e : expected) {
         const Pixel got = pixelAt(bitmap, static_cast<int>(e.at.x), static_cast<int>(e.at.y));
         EXPECT_TRUE(near(got, e.pixel))

@@ -17,7 +17,7 @@
 #include <ostream>
 #include <string>
 
-namespace render_test {
+namespace lumin::render_test {
 
 // One pixel as the bitmap holds it: premultiplied.
 struct Pixel {
@@ -34,7 +34,7 @@ struct Pixel {
 
 inline constexpr Pixel transparent{0, 0, 0, 0};
 
-inline Pixel pixelAt(const graphics::Bitmap& bitmap, int x, int y) {
+inline Pixel pixelAt(const lumin::graphics::Bitmap& bitmap, int x, int y) {
     const std::uint8_t* at = bitmap.row(y) + 4 * static_cast<std::size_t>(x);
     return {at[0], at[1], at[2], at[3]};
 }
@@ -51,17 +51,17 @@ inline Ref<UIColor> rgba(double red, double green, double blue, double alpha = 1
 }
 
 // Renders at the scale, failing the test when the renderer fails.
-inline graphics::Bitmap rendered(const Ref<UIView>& root, double scale = 1.0) {
+inline lumin::graphics::Bitmap rendered(const Ref<UIView>& root, double scale = 1.0) {
     auto result = lumin::uikit::ViewRenderer(scale).render(root);
-    EXPECT_TRUE(result.ok()) << (result.ok() ? "" : result.error());
+    EXPECT_TRUE(result.ok()) << (result.ok() ? "" : result.error().message);
     if (!result.ok()) {
-        return std::move(*graphics::Bitmap::create(0, 0));
+        return std::move(*lumin::graphics::Bitmap::create(0, 0));
     }
     return std::move(result).value();
 }
 
 // Whether any pixel of the rectangle (in pixels) differs from `background`.
-inline bool drawsIn(const graphics::Bitmap& bitmap, int left, int top, int right, int bottom,
+inline bool drawsIn(const lumin::graphics::Bitmap& bitmap, int left, int top, int right, int bottom,
                     Pixel background) {
     for (int y = top; y < bottom; ++y) {
         for (int x = left; x < right; ++x) {
@@ -89,4 +89,4 @@ private:
     std::filesystem::path folder_;
 };
 
-} // namespace render_test
+} // namespace lumin::render_test

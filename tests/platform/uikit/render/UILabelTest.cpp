@@ -14,15 +14,15 @@
 #include <optional>
 #include <string>
 
+using lumin::render_test::drawsIn;
+using lumin::render_test::Pixel;
+using lumin::render_test::pixelAt;
+using lumin::render_test::rendered;
+using lumin::render_test::rgba;
+using lumin::render_test::transparent;
+using lumin::render_test::viewWith;
 using objc::sel;
 using objc::send;
-using render_test::drawsIn;
-using render_test::Pixel;
-using render_test::pixelAt;
-using render_test::rendered;
-using render_test::rgba;
-using render_test::transparent;
-using render_test::viewWith;
 
 namespace {
 
@@ -42,7 +42,7 @@ struct Ink {
     int bottom = 0;
 };
 
-std::optional<Ink> inkOf(const graphics::Bitmap& bitmap) {
+std::optional<Ink> inkOf(const lumin::graphics::Bitmap& bitmap) {
     std::optional<Ink> ink;
     for (int y = 0; y < bitmap.height(); ++y) {
         for (int x = 0; x < bitmap.width(); ++x) {
@@ -62,7 +62,7 @@ std::optional<Ink> inkOf(const graphics::Bitmap& bitmap) {
 }
 
 // The label alone on a transparent canvas of the size, at the origin.
-graphics::Bitmap drawnOnCanvas(const Ref<UILabel>& label, CGSize canvas, double scale = 1) {
+lumin::graphics::Bitmap drawnOnCanvas(const Ref<UILabel>& label, CGSize canvas, double scale = 1) {
     const auto root = viewWith(CGRect{{0, 0}, canvas});
     root->addSubview(label);
     return rendered(root, scale);
@@ -219,7 +219,7 @@ TEST(LabelSize, IsTakenBySizeToFitKeepingTheOrigin) {
 TEST(LabelText, DrawsInsideTheLabelAndNowhereElse) {
     const auto label = labelWith("Lunch?");
     label->setFrame(CGRectMake(10, 10, 80, 30));
-    const graphics::Bitmap bitmap = drawnOnCanvas(label, CGSizeMake(100, 50));
+    const lumin::graphics::Bitmap bitmap = drawnOnCanvas(label, CGSizeMake(100, 50));
     const auto ink = inkOf(bitmap);
     ASSERT_TRUE(ink);
     EXPECT_GE(ink->left, 10);
@@ -233,7 +233,7 @@ TEST(LabelText, IsDrawnInTheTextColourTimesTheAlphas) {
     const auto label = labelWith("WH", 40, UIFontWeightBold);
     label->setFrame(CGRectMake(0, 0, 100, 60));
     label->setTextColor(rgba(1, 0, 0));
-    auto darkest = [](const graphics::Bitmap& bitmap) {
+    auto darkest = [](const lumin::graphics::Bitmap& bitmap) {
         Pixel strongest = transparent;
         for (int y = 0; y < bitmap.height(); ++y) {
             for (int x = 0; x < bitmap.width(); ++x) {
@@ -296,8 +296,8 @@ TEST(LabelText, SizedToFitIsDrawnWholeAtEveryScale) {
     for (double scale : {1.0, 2.0, 3.0}) {
         SCOPED_TRACE(scale);
         const CGSize canvas{fitting.width + 100, fitting.height};
-        const graphics::Bitmap exact = drawnOnCanvas(label, canvas, scale);
-        const graphics::Bitmap roomy = drawnOnCanvas(unlimited, canvas, scale);
+        const lumin::graphics::Bitmap exact = drawnOnCanvas(label, canvas, scale);
+        const lumin::graphics::Bitmap roomy = drawnOnCanvas(unlimited, canvas, scale);
         ASSERT_EQ(exact.bytes().size(), roomy.bytes().size());
         EXPECT_TRUE(std::equal(exact.bytes().begin(), exact.bytes().end(), roomy.bytes().begin()));
     }

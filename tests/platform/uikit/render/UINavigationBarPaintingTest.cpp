@@ -9,11 +9,11 @@
 
 namespace {
 
-using render_test::drawsIn;
-using render_test::Pixel;
-using render_test::pixelAt;
-using render_test::rendered;
-using render_test::rgba;
+using lumin::render_test::drawsIn;
+using lumin::render_test::Pixel;
+using lumin::render_test::pixelAt;
+using lumin::render_test::rendered;
+using lumin::render_test::rgba;
 
 Ref<UINavigationBar> barWithTitles(std::vector<const char*> titles) {
     Ref<UINavigationBar> bar = objc::make<UINavigationBar>();
@@ -30,7 +30,7 @@ Ref<UINavigationBar> barWithTitles(std::vector<const char*> titles) {
 
 // Whether some pixel of the rectangle has the colour, as nearly as
 // antialiasing allows at a stroke's heart.
-bool holdsColour(const graphics::Bitmap& bitmap, int left, int top, int right, int bottom,
+bool holdsColour(const lumin::graphics::Bitmap& bitmap, int left, int top, int right, int bottom,
                  Pixel colour) {
     for (int y = top; y < bottom; ++y) {
         for (int x = left; x < right; ++x) {
@@ -47,7 +47,7 @@ bool holdsColour(const graphics::Bitmap& bitmap, int left, int top, int right, i
 TEST(NavigationBarPainting, TheBackButtonIsDrawnInTheBarsTint) {
     Ref<UINavigationBar> bar = barWithTitles({"Settings", "Lumin"});
     bar->setTintColor(rgba(0.91, 0.31, 0.40));
-    const graphics::Bitmap bitmap = rendered(bar);
+    const lumin::graphics::Bitmap bitmap = rendered(bar);
     const int top = static_cast<int>(UINavigationBar::statusBarHeight);
     EXPECT_TRUE(holdsColour(bitmap, 0, top, 110, top + 44, Pixel{232, 79, 102, 255}));
     // The title in the middle is black, not tinted.
@@ -57,7 +57,7 @@ TEST(NavigationBarPainting, TheBackButtonIsDrawnInTheBarsTint) {
 
 TEST(NavigationBarPainting, TheRootPageHasNoBackButton) {
     Ref<UINavigationBar> bar = barWithTitles({"Settings"});
-    const graphics::Bitmap bitmap = rendered(bar);
+    const lumin::graphics::Bitmap bitmap = rendered(bar);
     const Pixel background = pixelAt(bitmap, 5, 60);
     const int top = static_cast<int>(UINavigationBar::statusBarHeight);
     EXPECT_FALSE(drawsIn(bitmap, 0, top + 2, 110, top + 42, background));

@@ -26,10 +26,10 @@
 
 namespace table = lumin::uikit::table;
 using lumin::dispatch::RunLoop;
-using render_test::drawsIn;
-using render_test::Pixel;
-using render_test::pixelAt;
-using render_test::rendered;
+using lumin::render_test::drawsIn;
+using lumin::render_test::Pixel;
+using lumin::render_test::pixelAt;
+using lumin::render_test::rendered;
 
 namespace {
 
@@ -847,7 +847,7 @@ bool near(Pixel a, Pixel b) {
            std::abs(a.blue - b.blue) <= tolerance && std::abs(a.alpha - b.alpha) <= tolerance;
 }
 
-class TableDrawing : public render_test::TemporaryFolder {};
+class TableDrawing : public lumin::render_test::TemporaryFolder {};
 
 TEST_F(TableDrawing, PaintsTheSettingsColoursInLightAndDark) {
     const struct {
@@ -875,7 +875,7 @@ TEST_F(TableDrawing, PaintsTheSettingsColoursInLightAndDark) {
         view->setOverrideUserInterfaceStyle(c.style);
         view->setFrame(CGRect{CGPointZero, view->sizeThatFits(CGSizeMake(375, 0))});
         view->layoutIfNeeded();
-        const graphics::Bitmap bitmap = rendered(view);
+        const lumin::graphics::Bitmap bitmap = rendered(view);
 
         const CGRect general = view->rectForRowAtIndexPath(path(0, 0));
         const CGRect wifi = view->rectForRowAtIndexPath(path(1, 0));
@@ -922,7 +922,7 @@ TEST_F(TableDrawing, PaintsTheSettingsColoursInLightAndDark) {
 
         const auto written =
             lumin::uikit::ViewRenderer(2).writePng(view, folder() / (std::string(c.name) + ".png"));
-        ASSERT_TRUE(written.ok()) << written.error();
+        ASSERT_TRUE(written.ok()) << written.error().message;
         EXPECT_EQ(written.value().width, 750);
     }
 }

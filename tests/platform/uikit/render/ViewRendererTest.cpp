@@ -23,14 +23,14 @@
 #include <utility>
 #include <vector>
 
+using lumin::render_test::drawsIn;
+using lumin::render_test::Pixel;
+using lumin::render_test::pixelAt;
+using lumin::render_test::rendered;
+using lumin::render_test::rgba;
+using lumin::render_test::transparent;
+using lumin::render_test::viewWith;
 using lumin::uikit::ViewRenderer;
-using render_test::drawsIn;
-using render_test::Pixel;
-using render_test::pixelAt;
-using render_test::rendered;
-using render_test::rgba;
-using render_test::transparent;
-using render_test::viewWith;
 
 namespace {
 
@@ -56,7 +56,7 @@ TEST(RenderedImage, IsTheRootsSizeTimesTheScaleRoundedUp) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.size.width) + " x " + std::to_string(c.size.height) + " at " +
                      std::to_string(c.scale));
-        const graphics::Bitmap bitmap = rendered(viewWith(CGRect{{0, 0}, c.size}), c.scale);
+        const lumin::graphics::Bitmap bitmap = rendered(viewWith(CGRect{{0, 0}, c.size}), c.scale);
         EXPECT_EQ(bitmap.width(), c.width);
         EXPECT_EQ(bitmap.height(), c.height);
     }
@@ -65,7 +65,7 @@ TEST(RenderedImage, IsTheRootsSizeTimesTheScaleRoundedUp) {
 TEST(RenderedImage, PutsTheRootAtItsOriginWhereverItsFrameIs) {
     const auto root = viewWith(CGRectMake(100, 50, 2, 2), rgba(1, 0, 0));
     root->addSubview(viewWith(CGRectMake(1, 1, 1, 1), rgba(0, 0, 1)));
-    const graphics::Bitmap bitmap = rendered(root);
+    const lumin::graphics::Bitmap bitmap = rendered(root);
     EXPECT_EQ(pixelAt(bitmap, 0, 0), red);
     EXPECT_EQ(pixelAt(bitmap, 1, 1), blue);
 }
@@ -73,7 +73,8 @@ TEST(RenderedImage, PutsTheRootAtItsOriginWhereverItsFrameIs) {
 TEST(RenderedImage, TooLargeToDrawIsAFailureThatSaysSo) {
     const auto result = ViewRenderer(3).render(viewWith(CGRectMake(0, 0, 20000, 10)));
     ASSERT_FALSE(result.ok());
-    EXPECT_EQ(result.error(),
+    EXPECT_EQ(result.error().kind, lumin::ErrorKind::TooLarge);
+    EXPECT_EQ(result.error().message,
               "the view tree is 20000 × 10 points, over 32767 pixels a side at scale 3");
 }
 
@@ -92,7 +93,7 @@ TEST(RenderedBackground, FillsTheViewWithItsColourAndNothingElse) {
     root->addSubview(viewWith(CGRectMake(2, 1, 3, 4), rgba(0, 1, 0)));
     for (double scale : {1.0, 3.0}) {
         SCOPED_TRACE(scale);
-        const graphics::Bitmap bitmap = rendered(root, scale);
+        const lumin::graphics::Bitmap bitmap = rendered(root, scale);
         for (int y = 0; y < bitmap.height(); ++y) {
             for (int x = 0; x < bitmap.width(); ++x) {
                 const bool inside = x >= 2 * scale && x < 5 * scale && y >= scale && y < 5 * scale;
@@ -171,7 +172,8 @@ TEST(RenderedBackground, IsCompositedOverWhatIsBelowWithAlphasMultipliedDownTheT
 }
 
 TEST(RenderedBackground, OverNothingStaysTranslucentAndPremultiplied) {
-    const graphics::Bitmap bitmap = rendered(viewWith(CGRectMake(0, 0, 2, 2), rgba(0, 0, 1, 0.2)));
+    const lumin::graphics::Bitmap bitmap =
+        rendered(viewWith(CGRectMake(0, 0, 2, 2), rgba(0, 0, 1, 0.2)));
     EXPECT_EQ(pixelAt(bitmap, 0, 0), (Pixel{0, 0, 51, 51}));
 }
 
@@ -185,7 +187,7 @@ TEST(RenderedShape, ClipsSubviewsToTheBoundsOnlyWhenAsked) {
         parent->setClipsToBounds(clips);
         parent->addSubview(viewWith(CGRectMake(-2, -2, 8, 8), rgba(0, 1, 0)));
         root->addSubview(parent);
-        const graphics::Bitmap bitmap = rendered(root, 2);
+        const lumin::graphics::Bitmap bitmap = rendered(root, 2);
         EXPECT_EQ(pixelAt(bitmap, 4, 4), green);   // inside the parent
         EXPECT_EQ(pixelAt(bitmap, 11, 11), green); // its last pixel
         EXPECT_EQ(pixelAt(bitmap, 3, 3), clips ? transparent : green);
@@ -206,7 +208,7 @@ TEST(RenderedShape, AClippingViewWithNoAreaShowsNothingOfItsSubviews) {
 TEST(RenderedShape, RoundsTheBackgroundsCornersLeavingTheOutsideUntouched) {
     const auto view = viewWith(CGRectMake(0, 0, 20, 20), rgba(1, 0, 0));
     view->layer()->setCornerRadius(8);
-    const graphics::Bitmap bitmap = rendered(view);
+    const lumin::graphics::Bitmap bitmap = rendered(view);
     // The corner pixels lie wholly outside the arcs; the middle of each edge
     // and the middle are inside.
     for (auto [x, y] : {std::pair{0, 0}, {19, 0}, {0, 19}, {19, 19}, {1, 1}}) {
@@ -220,7 +222,7 @@ TEST(RenderedShape, RoundsTheBackgroundsCornersLeavingTheOutsideUntouched) {
 TEST(RenderedShape, ARadiusBeyondHalfTheShorterSideMakesACapsule) {
     const auto view = viewWith(CGRectMake(0, 0, 40, 10), rgba(1, 0, 0));
     view->layer()->setCornerRadius(100);
-    const graphics::Bitmap bitmap = rendered(view);
+    const lumin::graphics::Bitmap bitmap = rendered(view);
     // Round ends of radius 5, a straight run between them.
     EXPECT_EQ(pixelAt(bitmap, 0, 0), transparent);
     EXPECT_EQ(pixelAt(bitmap, 39, 9), transparent);
@@ -234,7 +236,7 @@ TEST(RenderedShape, ClipsSubviewsToTheRoundedShapeWhenClipping) {
     root->layer()->setCornerRadius(8);
     root->setClipsToBounds(true);
     root->addSubview(viewWith(CGRectMake(0, 0, 20, 20), rgba(0, 1, 0)));
-    const graphics::Bitmap bitmap = rendered(root);
+    const lumin::graphics::Bitmap bitmap = rendered(root);
     EXPECT_EQ(pixelAt(bitmap, 0, 0), transparent);
     EXPECT_EQ(pixelAt(bitmap, 19, 19), transparent);
     EXPECT_EQ(pixelAt(bitmap, 10, 10), green);
@@ -246,7 +248,7 @@ TEST(RenderedShape, DrawsTheBackdropUnderTheBackgroundInTheSameShape) {
     material->layer()->setBackdropColor(lumin::uikit::ColorComponents::Rgba{1, 1, 1, 1.0 / 3});
     material->layer()->setCornerRadius(8);
     root->addSubview(material);
-    const graphics::Bitmap bitmap = rendered(root);
+    const lumin::graphics::Bitmap bitmap = rendered(root);
     // White at 1/3 (85) over black: (85, 85, 85); then blue at 0.2 (51) over
     // that: (85 × 4/5, 85 × 4/5, 51 + 85 × 4/5) = (68, 68, 119).
     EXPECT_EQ(pixelAt(bitmap, 10, 10), (Pixel{68, 68, 119, 255}));
@@ -257,7 +259,7 @@ TEST(RenderedBorder, LiesInsideTheBoundsOverTheContentAndSubviews) {
     const auto view = viewWith(CGRectMake(0, 0, 10, 10), rgba(1, 1, 1));
     view->addSubview(viewWith(CGRectMake(0, 0, 10, 10), rgba(0, 1, 0)));
     view->layer()->setBorderWidth(2);
-    const graphics::Bitmap bitmap = rendered(view);
+    const lumin::graphics::Bitmap bitmap = rendered(view);
     EXPECT_EQ(pixelAt(bitmap, 0, 0), black); // black until a colour is set
     EXPECT_EQ(pixelAt(bitmap, 1, 5), black);
     EXPECT_EQ(pixelAt(bitmap, 9, 9), black);
@@ -275,7 +277,7 @@ TEST(RenderedBorder, FollowsTheRoundedCorners) {
     view->layer()->setCornerRadius(8);
     view->layer()->setBorderWidth(1);
     view->layer()->setBorderColor(rgba(0, 0, 1));
-    const graphics::Bitmap bitmap = rendered(view);
+    const lumin::graphics::Bitmap bitmap = rendered(view);
     EXPECT_EQ(pixelAt(bitmap, 0, 0), transparent); // outside the arc
     EXPECT_EQ(pixelAt(bitmap, 10, 0), blue);       // on the straight edge
     EXPECT_EQ(pixelAt(bitmap, 10, 10), transparent);
@@ -285,15 +287,16 @@ TEST(RenderedBorder, FollowsTheRoundedCorners) {
 
 // Red, green / blue, white.
 Ref<UIImage> fourColours(double scale = 1) {
-    return UIImage::fromBitmap(graphics::testing::bitmapOf(2, 2,
-                                                           {255, 0, 0, 255, 0, 255, 0, 255, //
-                                                            0, 0, 255, 255, 255, 255, 255, 255}),
-                               scale);
+    return UIImage::fromBitmap(
+        lumin::graphics::testing::bitmapOf(2, 2,
+                                           {255, 0, 0, 255, 0, 255, 0, 255, //
+                                            0, 0, 255, 255, 255, 255, 255, 255}),
+        scale);
 }
 
 TEST(RenderedImageView, CopiesTheImagesPixelsWhereTheyMapOneToOne) {
     const auto view = UIImageView::imageViewWithImage(fourColours());
-    const graphics::Bitmap bitmap = rendered(view);
+    const lumin::graphics::Bitmap bitmap = rendered(view);
     EXPECT_EQ(pixelAt(bitmap, 0, 0), red);
     EXPECT_EQ(pixelAt(bitmap, 1, 0), green);
     EXPECT_EQ(pixelAt(bitmap, 0, 1), blue);
@@ -302,7 +305,7 @@ TEST(RenderedImageView, CopiesTheImagesPixelsWhereTheyMapOneToOne) {
 
 TEST(RenderedImageView, ScalesEachImagePixelToTheBlockItCovers) {
     const auto view = UIImageView::imageViewWithImage(fourColours());
-    const graphics::Bitmap bitmap = rendered(view, 3);
+    const lumin::graphics::Bitmap bitmap = rendered(view, 3);
     ASSERT_EQ(bitmap.width(), 6);
     for (int y = 0; y < 6; ++y) {
         for (int x = 0; x < 6; ++x) {
@@ -331,7 +334,7 @@ TEST(RenderedImageView, PlacesTheImageByItsContentMode) {
         const auto view = UIImageView::imageViewWithImage(fourColours());
         view->setFrame(CGRectMake(0, 0, 4, 2));
         view->setContentMode(c.mode);
-        const graphics::Bitmap bitmap = rendered(view);
+        const lumin::graphics::Bitmap bitmap = rendered(view);
         EXPECT_EQ(pixelAt(bitmap, 0, 0), c.at[0]);
         EXPECT_EQ(pixelAt(bitmap, 1, 0), c.at[1]);
         EXPECT_EQ(pixelAt(bitmap, 2, 1), c.at[2]);
@@ -343,7 +346,7 @@ TEST(RenderedImageView, DrawsAnImageOfScaleTwoAtItsSizeInPoints) {
     // 2 x 2 pixels at scale 2: one point, each pixel half a point.
     const auto view = UIImageView::imageViewWithImage(fourColours(2));
     EXPECT_EQ(view->frame(), CGRectMake(0, 0, 1, 1));
-    const graphics::Bitmap bitmap = rendered(view, 2);
+    const lumin::graphics::Bitmap bitmap = rendered(view, 2);
     ASSERT_EQ(bitmap.width(), 2);
     EXPECT_EQ(pixelAt(bitmap, 1, 0), green);
     EXPECT_EQ(pixelAt(bitmap, 0, 1), blue);
@@ -352,13 +355,13 @@ TEST(RenderedImageView, DrawsAnImageOfScaleTwoAtItsSizeInPoints) {
 TEST(RenderedImageView, MultipliesTheImageByTheViewsAlphaAndHonoursTheClip) {
     const auto root = viewWith(CGRectMake(0, 0, 20, 20), rgba(1, 0, 0));
     const auto view = UIImageView::imageViewWithImage(
-        UIImage::fromBitmap(graphics::testing::uniformBitmap(5, 5, {0, 0, 255, 255})));
+        UIImage::fromBitmap(lumin::graphics::testing::uniformBitmap(5, 5, {0, 0, 255, 255})));
     view->setFrame(CGRectMake(0, 0, 20, 20));
     view->setAlpha(0.2);
     view->layer()->setCornerRadius(8);
     view->setClipsToBounds(true);
     root->addSubview(view);
-    const graphics::Bitmap bitmap = rendered(root, 2);
+    const lumin::graphics::Bitmap bitmap = rendered(root, 2);
     EXPECT_EQ(pixelAt(bitmap, 20, 20), (Pixel{204, 0, 51, 255}));
     EXPECT_EQ(pixelAt(bitmap, 0, 0), red); // cut off by the rounded corner
 }
@@ -383,10 +386,10 @@ Ref<UIImage> gradient(int side) {
                                      static_cast<std::uint8_t>(x ^ y), 255});
         }
     }
-    return UIImage::fromBitmap(graphics::testing::bitmapOf(side, side, rgba));
+    return UIImage::fromBitmap(lumin::graphics::testing::bitmapOf(side, side, rgba));
 }
 
-bool samePixels(const graphics::Bitmap& a, const graphics::Bitmap& b) {
+bool samePixels(const lumin::graphics::Bitmap& a, const lumin::graphics::Bitmap& b) {
     return a.width() == b.width() && a.height() == b.height() &&
            std::equal(a.bytes().begin(), a.bytes().end(), b.bytes().begin());
 }
@@ -447,7 +450,7 @@ TEST(RenderedImageView, DrawnAgainByOneRendererAsAFreshRendererDrawsIt) {
 
 // ---- PNG files --------------------------------------------------------------------------------
 
-class PngFiles : public render_test::TemporaryFolder {
+class PngFiles : public lumin::render_test::TemporaryFolder {
 protected:
     std::vector<std::string> entries() const {
         std::vector<std::string> names;
@@ -466,14 +469,14 @@ TEST_F(PngFiles, HoldTheRenderedPixels) {
         SCOPED_TRACE(compression == lumin::uikit::PngCompression::fast ? "fast" : "compact");
         const std::filesystem::path file = folder() / "tree.png";
         const auto written = ViewRenderer(2).writePng(root, file, compression);
-        ASSERT_TRUE(written.ok()) << written.error();
+        ASSERT_TRUE(written.ok()) << written.error().message;
         EXPECT_EQ(written.value().file, file);
         EXPECT_EQ(written.value().width, 6);
         EXPECT_EQ(written.value().height, 4);
 
-        const auto decoded = graphics::loadImageFile(file);
-        ASSERT_TRUE(decoded.ok()) << decoded.error();
-        const graphics::Bitmap& pixels = decoded.value();
+        const auto decoded = lumin::graphics::loadImageFile(file);
+        ASSERT_TRUE(decoded.ok()) << decoded.error().message;
+        const lumin::graphics::Bitmap& pixels = decoded.value();
         ASSERT_EQ(pixels.width(), 6);
         EXPECT_EQ(pixelAt(pixels, 0, 0), (Pixel{0, 0, 51, 51}));
         EXPECT_EQ(pixelAt(pixels, 5, 3), red);
@@ -498,8 +501,8 @@ TEST_F(PngFiles, WrittenFastDecodeAsWrittenCompact) {
         const std::filesystem::path fast = folder() / "fast.png";
         ASSERT_TRUE(ViewRenderer(2).writePng(root, compact));
         ASSERT_TRUE(ViewRenderer(2).writePng(root, fast, lumin::uikit::PngCompression::fast));
-        const auto small = graphics::loadImageFile(compact);
-        const auto quick = graphics::loadImageFile(fast);
+        const auto small = lumin::graphics::loadImageFile(compact);
+        const auto quick = lumin::graphics::loadImageFile(fast);
         ASSERT_TRUE(small.ok() && quick.ok());
         EXPECT_TRUE(samePixels(small.value(), quick.value()));
     }
@@ -509,8 +512,8 @@ TEST_F(PngFiles, ReplaceAnEarlierFile) {
     const std::filesystem::path file = folder() / "tree.png";
     std::ofstream(file) << "an older picture";
     ASSERT_TRUE(ViewRenderer(1).writePng(viewWith(CGRectMake(0, 0, 1, 1), rgba(0, 1, 0)), file));
-    const auto decoded = graphics::loadImageFile(file);
-    ASSERT_TRUE(decoded.ok()) << decoded.error();
+    const auto decoded = lumin::graphics::loadImageFile(file);
+    ASSERT_TRUE(decoded.ok()) << decoded.error().message;
     EXPECT_EQ(pixelAt(decoded.value(), 0, 0), green);
     EXPECT_EQ(entries(), std::vector<std::string>{"tree.png"});
 }
@@ -519,6 +522,7 @@ struct WriteFailureCase {
     std::string name;
     std::function<std::filesystem::path(const std::filesystem::path& folder)> prepare;
     Ref<UIView> root;
+    lumin::ErrorKind kind;
     std::string problem;
 };
 
@@ -526,23 +530,23 @@ TEST_F(PngFiles, ThatCannotBeWrittenGiveAnErrorNamingTheFileAndLeaveNothingBehin
     const auto tree = viewWith(CGRectMake(0, 0, 2, 2), rgba(1, 0, 0));
     const WriteFailureCase cases[] = {
         {"a missing folder", [](const auto& f) { return f / "missing" / "out.png"; }, tree,
-         "the folder"},
+         lumin::ErrorKind::FileMissing, "the folder"},
         {"a folder in the file's place",
          [](const auto& f) {
              std::filesystem::create_directory(f / "taken.png");
              return f / "taken.png";
          },
-         tree, "it is a folder"},
+         tree, lumin::ErrorKind::WriteFailed, "it is a folder"},
         {"a file in the folder's place",
          [](const auto& f) {
              std::ofstream(f / "plain") << "x";
              return f / "plain" / "out.png";
          },
-         tree, "Not a directory"},
+         tree, lumin::ErrorKind::WriteFailed, "Not a directory"},
         {"a root without pixels", [](const auto& f) { return f / "empty.png"; },
-         viewWith(CGRectMake(0, 0, 0, 10)), "no pixels"},
+         viewWith(CGRectMake(0, 0, 0, 10)), lumin::ErrorKind::Invalid, "no pixels"},
         {"a root too large to draw", [](const auto& f) { return f / "huge.png"; },
-         viewWith(CGRectMake(0, 0, 40000, 1)), "pixels a side"},
+         viewWith(CGRectMake(0, 0, 40000, 1)), lumin::ErrorKind::TooLarge, "pixels a side"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -550,8 +554,11 @@ TEST_F(PngFiles, ThatCannotBeWrittenGiveAnErrorNamingTheFileAndLeaveNothingBehin
         const std::vector<std::string> before = entries();
         const auto written = ViewRenderer(1).writePng(c.root, file);
         ASSERT_FALSE(written.ok());
-        EXPECT_NE(written.error().find(file.string()), std::string::npos) << written.error();
-        EXPECT_NE(written.error().find(c.problem), std::string::npos) << written.error();
+        EXPECT_EQ(written.error().kind, c.kind) << written.error().message;
+        EXPECT_NE(written.error().message.find(file.string()), std::string::npos)
+            << written.error().message;
+        EXPECT_NE(written.error().message.find(c.problem), std::string::npos)
+            << written.error().message;
         EXPECT_EQ(entries(), before);
     }
 }
@@ -567,8 +574,9 @@ TEST_F(PngFiles, InAFolderThatRefusesWritingGiveAnErrorNamingTheFile) {
         ViewRenderer(1).writePng(viewWith(CGRectMake(0, 0, 1, 1), rgba(1, 0, 0)), locked / "a.png");
     ::chmod(locked.c_str(), 0700);
     ASSERT_FALSE(written.ok());
-    EXPECT_NE(written.error().find((locked / "a.png").string()), std::string::npos);
-    EXPECT_NE(written.error().find("Permission denied"), std::string::npos) << written.error();
+    EXPECT_NE(written.error().message.find((locked / "a.png").string()), std::string::npos);
+    EXPECT_NE(written.error().message.find("Permission denied"), std::string::npos)
+        << written.error().message;
     EXPECT_TRUE(std::filesystem::is_empty(locked));
 }
 
@@ -605,7 +613,7 @@ TEST(ContentPainters, ARegisteredClassIsDrawnByItsOwnPainterAndItsSubclassesByIt
         Ref<UIView> drawn = objc::cast<UIView>(class_createInstance(cls)->init());
         drawn->setFrame(CGRectMake(0, 0, 4, 2));
         root->addSubview(drawn);
-        const graphics::Bitmap bitmap = rendered(root);
+        const lumin::graphics::Bitmap bitmap = rendered(root);
         EXPECT_EQ(pixelAt(bitmap, 0, 0), green);
         EXPECT_EQ(pixelAt(bitmap, 1, 1), green);
         EXPECT_EQ(pixelAt(bitmap, 2, 0), red);

@@ -6,38 +6,44 @@
 #include <utility>
 #include <variant>
 
-namespace plist {
+namespace lumin {
 
-// Why reading or writing a property list failed.
+// Why an operation on data from outside the program failed: a file, a
+// property list, an image. Callers branch on the kind; people read the message.
 enum class ErrorKind {
     FileMissing,    // the file (or, when writing, its folder) does not exist
     FileUnreadable, // it exists but cannot be opened or read
-    TooLarge,       // over Limits::maxBytes; not read at all
-    Invalid,        // not a property list, damaged, or beyond a limit of Limits
+    TooLarge,       // over a size limit (bytes or pixels); refused before the work
+    Invalid,        // damaged, not of the format it claims, or beyond a limit of the reader
     WrongRootType,  // a property list, but its root is not of the kind asked for
     WriteFailed,    // writing, flushing or renaming failed; the old file is intact
+    Unsupported,    // well formed perhaps, but of a format or size this code cannot handle
+    OutOfMemory,    // the memory for the result could not be had
 };
 
-// What went wrong, in words: names the file (when there is one) and the problem.
+// What went wrong, in words a person can act on: names the file (when there
+// is one) and the problem.
 struct Error {
     ErrorKind kind;
     std::string message;
 };
 
-// The error for input that is not a property list we accept.
+// The error for input that is not of a format we accept.
 inline Error invalid(std::string message) {
     return Error{ErrorKind::Invalid, std::move(message)};
 }
 
-// A value or the error that kept it from being made.
+// A value or the error that kept it from being made: for the expected
+// failures (missing or unreadable files, damaged or oversized input), never
+// for programming bugs.
 template <typename T>
 class [[nodiscard]] Result {
 public:
     Result(T value) : outcome_(std::in_place_index<0>, std::move(value)) {}
     Result(Error error) : outcome_(std::in_place_index<1>, std::move(error)) {}
 
-    bool ok() const { return outcome_.index() == 0; }
-    explicit operator bool() const { return ok(); }
+    bool ok() const noexcept { return outcome_.index() == 0; }
+    explicit operator bool() const noexcept { return ok(); }
 
     const T& value() const& {
         assert(ok() && "value() of a failed Result: check ok() first");
@@ -67,8 +73,8 @@ public:
     Result() = default;
     Result(Error error) : error_(std::move(error)) {}
 
-    bool ok() const { return !error_.has_value(); }
-    explicit operator bool() const { return ok(); }
+    bool ok() const noexcept { return !error_.has_value(); }
+    explicit operator bool() const noexcept { return ok(); }
 
     const Error& error() const {
         assert(!ok() && "error() of a successful Result");
@@ -79,4 +85,4 @@ private:
     std::optional<Error> error_;
 };
 
-} // namespace plist
+} // namespace lumin
