@@ -11,7 +11,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    const plist::Result<plist::Value> value = plist::parse(bytes);
+    const lumin::Result<lumin::plist::Value> value = lumin::plist::parse(bytes);
     if (!value) {
         return 0;
     }
