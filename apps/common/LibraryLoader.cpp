@@ -55,13 +55,13 @@ Injection injectLibraries(std::string_view bundleIdentifier, std::string_view ex
         std::string name = library.filename().string();
         std::string filterPath =
             std::string(substrateLibraryFolder) + "/" + library.stem().string() + ".plist";
-        foundation::PropertyListRead filter = foundation::readPropertyListFile(filterPath);
-        if (!filter.root) {
+        lumin::Result<Ref<NSObject>> filter = foundation::readPropertyListFile(filterPath);
+        if (!filter) {
             // Without a readable filter the loader injects nothing.
-            injection.problems.push_back(name + ": no usable filter: " + filter.problem);
+            injection.problems.push_back(name + ": no usable filter: " + filter.error().message);
             continue;
         }
-        if (!filterNames(filter.root, bundleIdentifier, executableName)) {
+        if (!filterNames(filter.value(), bundleIdentifier, executableName)) {
             injection.skipped.push_back(name);
             continue;
         }

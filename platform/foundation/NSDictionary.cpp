@@ -41,7 +41,8 @@ Ref<NSDictionary> readDictionaryFile(NSString* path) {
     if (!path) {
         return nullptr;
     }
-    return objc::cast<NSDictionary>(lumin::foundation::readPropertyListFile(path->utf8()).root);
+    auto read = lumin::foundation::readPropertyListFile(path->utf8());
+    return read ? objc::cast<NSDictionary>(read.value()) : nullptr;
 }
 } // namespace
 

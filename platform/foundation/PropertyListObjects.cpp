@@ -118,12 +118,12 @@ std::optional<plist::Value> valueFrom(const NSObject* object, std::size_t depth,
 
 } // namespace
 
-PropertyListRead readPropertyListFile(std::string_view devicePath) {
+lumin::Result<Ref<NSObject>> readPropertyListFile(std::string_view devicePath) {
     auto read = plist::readFile(DeviceRoot::map(devicePath), plist::Limits{});
     if (!read) {
-        return {nullptr, read.error().message};
+        return read.error();
     }
-    return {objectFromPropertyList(read.value()), {}};
+    return objectFromPropertyList(read.value());
 }
 
 std::string writePropertyListFile(std::string_view devicePath, const NSObject* root) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/foundation/PropertyListValue.h"
+#include "platform/foundation/Result.h"
 #include "platform/objc/NSObject.h"
 
 #include <optional>
@@ -10,11 +11,6 @@
 // Property-list files as the platform's objects: dictionaries, arrays,
 // strings, numbers, booleans, data and dates.
 namespace lumin::foundation {
-
-struct PropertyListRead {
-    Ref<NSObject> root;  // none when the file did not read
-    std::string problem; // why, naming the file
-};
 
 // A property-list value as the platform's objects: dictionaries are
 // NSDictionary, numbers and booleans NSNumber, and so on.
@@ -26,8 +22,8 @@ Ref<NSObject> objectFromPropertyList(const plist::Value& value);
 std::optional<plist::Value> propertyListFrom(const NSObject* object, std::string& problem);
 
 // Reads the property list at a device path, behind the guards every
-// untrusted file goes through.
-PropertyListRead readPropertyListFile(std::string_view devicePath);
+// untrusted file goes through; an error names the file.
+lumin::Result<Ref<NSObject>> readPropertyListFile(std::string_view devicePath);
 
 // Writes the object tree as an XML property list at a device path,
 // atomically; answers an empty string on success, else the problem.
