@@ -26,10 +26,6 @@ Ref<NSString> text(std::string_view value) {
     return NSString::from(value);
 }
 
-Ref<NSString> stringProperty(PSSpecifier* row, std::string_view key) {
-    return objc::cast<NSString>(row->properties()->objectForKey(key));
-}
-
 std::string rowName(PSSpecifier* row) {
     Ref<NSString> id = row->identifier();
     return id ? id->utf8() : std::string("(no id)");
@@ -45,7 +41,7 @@ std::optional<long long> integerOf(const NSObject* value) {
 // The row's settings file, or none when its "defaults" would lead out of
 // the Preferences folder (said on standard error, naming the row).
 std::optional<std::string> settingsPathOf(PSSpecifier* row) {
-    Ref<NSString> defaults = stringProperty(row, "defaults");
+    Ref<NSString> defaults = row->textProperty("defaults");
     std::optional<std::string> path = rowSettingsPath(defaults ? defaults->utf8() : "");
     if (!path) {
         std::cerr << "LuminPrefs: the row \"" << rowName(row) << "\" names the settings domain \""
@@ -94,7 +90,7 @@ Ref<NSArray> LUMNRootListController::specifiersImpl() {
     }
     for (const Ref<NSObject>& object : specifiersField()->objects()) {
         auto row = objc::cast<PSSpecifier>(object);
-        Ref<NSString> id = row ? stringProperty(row.get(), "id") : nullptr;
+        Ref<NSString> id = row ? row->textProperty("id") : nullptr;
         if (id && isColourRow(id->utf8())) {
             savedSpecifiers()->setObjectForKey(row, id);
         }
@@ -160,7 +156,7 @@ Ref<NSObject> LUMNRootListController::readPreferenceValueImpl(PSSpecifier* speci
     std::optional<std::string> path = settingsPathOf(specifier);
     Ref<NSMutableDictionary> settings =
         path ? settingsAt(*path) : NSMutableDictionary::dictionary();
-    Ref<NSString> key = stringProperty(specifier, "key");
+    Ref<NSString> key = specifier->textProperty("key");
     Ref<NSObject> value = key ? settings->objectForKey(key) : nullptr;
     return value ? value : specifier->properties()->objectForKey("default");
 }
@@ -169,7 +165,7 @@ void LUMNRootListController::setPreferenceValueImpl(NSObject* value, PSSpecifier
     if (!specifier) {
         return;
     }
-    Ref<NSString> key = stringProperty(specifier, "key");
+    Ref<NSString> key = specifier->textProperty("key");
     std::optional<std::string> path = settingsPathOf(specifier);
     if (!path || !key) {
         reloadSpecifier(specifier);
@@ -183,7 +179,7 @@ void LUMNRootListController::setPreferenceValueImpl(NSObject* value, PSSpecifier
     lumin::Result<void> written = lumin::invalid(problem.empty() ? "no value" : problem);
     auto root = lumin::foundation::DeviceRoot::current();
     auto domain = lumin::foundation::PreferencesDomain::open(
-        root.value_or(std::filesystem::path("/")), stringProperty(specifier, "defaults")->utf8());
+        root.value_or(std::filesystem::path("/")), specifier->textProperty("defaults")->utf8());
     if (!domain) {
         written = domain.error();
     } else if (stored) {
@@ -201,7 +197,7 @@ void LUMNRootListController::setPreferenceValueImpl(NSObject* value, PSSpecifier
         reloadSpecifier(specifier);
         return;
     }
-    if (Ref<NSString> note = stringProperty(specifier, "PostNotification")) {
+    if (Ref<NSString> note = specifier->textProperty("PostNotification")) {
         CFNotificationCenterPostNotification(CFNotificationCenterGetDarwinNotifyCenter(),
                                              note.get(), nullptr, nullptr, true);
     }

@@ -66,10 +66,6 @@ std::optional<std::string> text(const Ref<NSString>& value) {
     return value ? std::optional<std::string>(value->utf8()) : std::nullopt;
 }
 
-std::optional<std::string> stringProperty(PSSpecifier* row, std::string_view key) {
-    return row->stringProperty(key);
-}
-
 SettingsReport::RowValue reportValue(const Ref<NSObject>& value) {
     if (auto number = objc::cast<NSNumber>(value)) {
         return std::visit(
@@ -201,12 +197,12 @@ Ref<PSSpecifier> SettingsApp::rowNamed(const std::string& name, std::string& pro
     }
     const std::vector<Ref<PSSpecifier>> rows = page->displayedSpecifiers();
     for (const Ref<PSSpecifier>& row : rows) {
-        if (stringProperty(row.get(), "id") == name) {
+        if (row->stringProperty("id") == name) {
             return row;
         }
     }
     for (const Ref<PSSpecifier>& row : rows) {
-        if (!stringProperty(row.get(), "id") && text(row->name()) == name) {
+        if (!row->stringProperty("id") && text(row->name()) == name) {
             return row;
         }
     }
@@ -366,13 +362,13 @@ SettingsReport SettingsApp::report() const {
     report.tint = colourOf(page->view()->ownTintColor());
     for (const Ref<PSSpecifier>& row : page->displayedSpecifiers()) {
         SettingsReport::Row entry;
-        entry.id = stringProperty(row.get(), "id");
+        entry.id = row->stringProperty("id");
         entry.cell = std::string(preferences::cellTypeName(row->cellType()));
-        entry.cellClass = stringProperty(row.get(), "cellClass");
+        entry.cellClass = row->stringProperty("cellClass");
         entry.label = text(row->name());
         if (row->cellType() == PSGroupCell) {
-            entry.footer = stringProperty(row.get(), "footerText");
-        } else if (stringProperty(row.get(), "key")) {
+            entry.footer = row->stringProperty("footerText");
+        } else if (row->stringProperty("key")) {
             entry.value = reportValue(row->performGetter());
         }
         report.rows.push_back(std::move(entry));

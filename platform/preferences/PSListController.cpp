@@ -32,13 +32,9 @@ namespace {
 using lumin::preferences::boolFrom;
 using lumin::preferences::numberFrom;
 
-Ref<NSString> stringProperty(PSSpecifier* row, std::string_view key) {
-    return objc::cast<NSString>(row->properties()->objectForKey(key));
-}
-
 // The class a row names under `key`, when it is one of `base`'s kind.
 Class namedClass(PSSpecifier* row, std::string_view key, Class base) {
-    Ref<NSString> name = stringProperty(row, key);
+    Ref<NSString> name = row->textProperty(key);
     if (!name) {
         return nullptr;
     }
@@ -63,7 +59,7 @@ Ref<NSObject> allocate(Class cls) {
 // The preferences domain a row keeps its value in, or none (with the reason
 // on standard error) when its "defaults" is no plain domain name.
 std::optional<lumin::foundation::PreferencesDomain> domainOf(PSSpecifier* row) {
-    Ref<NSString> defaults = stringProperty(row, "defaults");
+    Ref<NSString> defaults = row->textProperty("defaults");
     auto root = lumin::foundation::DeviceRoot::current();
     if (!defaults || !root) {
         return std::nullopt;
@@ -190,14 +186,14 @@ Ref<NSMutableArray> PSListController::loadImpl(NSString* name, NSObject* target)
         Ref<PSSpecifier> row = objc::make<PSSpecifier>();
         row->setProperties(
             objc::cast<NSDictionary>(lumin::foundation::objectFromPropertyList(item)));
-        row->setName(stringProperty(row.get(), "label"));
-        Ref<NSString> cell = stringProperty(row.get(), "cell");
+        row->setName(row->textProperty("label"));
+        Ref<NSString> cell = row->textProperty("cell");
         row->setCellType(
             cell ? lumin::preferences::cellTypeNamed(cell->utf8()).value_or(PSDefaultCell)
                  : PSDefaultCell);
         row->setTarget(target);
-        Ref<NSString> getter = stringProperty(row.get(), "get");
-        Ref<NSString> setter = stringProperty(row.get(), "set");
+        Ref<NSString> getter = row->textProperty("get");
+        Ref<NSString> setter = row->textProperty("set");
         if (getter || setter) {
             row->setGetterAndSetter(getter ? sel_registerName(getter->UTF8String()) : row->getter(),
                                     setter ? sel_registerName(setter->UTF8String())
@@ -273,7 +269,7 @@ Ref<NSObject> PSListController::readPreferenceValueImpl(PSSpecifier* specifier) 
         return nullptr;
     }
     Ref<NSObject> fallback = specifier->properties()->objectForKey("default");
-    Ref<NSString> key = stringProperty(specifier, "key");
+    Ref<NSString> key = specifier->textProperty("key");
     auto domain = domainOf(specifier);
     if (!key || !domain) {
         return fallback;
@@ -292,7 +288,7 @@ void PSListController::setPreferenceValueImpl(NSObject* value, PSSpecifier* spec
     if (!specifier) {
         return;
     }
-    Ref<NSString> key = stringProperty(specifier, "key");
+    Ref<NSString> key = specifier->textProperty("key");
     auto domain = domainOf(specifier);
     if (!key || !domain) {
         return;
@@ -308,7 +304,7 @@ void PSListController::setPreferenceValueImpl(NSObject* value, PSSpecifier* spec
         reloadSpecifier(specifier); // show what is on disk
         return;
     }
-    if (Ref<NSString> note = stringProperty(specifier, "PostNotification")) {
+    if (Ref<NSString> note = specifier->textProperty("PostNotification")) {
         CFNotificationCenterPostNotification(CFNotificationCenterGetDarwinNotifyCenter(),
                                              note.get(), nullptr, nullptr, true);
     }
@@ -468,7 +464,7 @@ Ref<NSString> PSListController::titleForHeaderImpl(UITableView*, long section) {
 
 Ref<NSString> PSListController::titleForFooterImpl(UITableView*, long section) {
     const Section* found = sectionAt(section);
-    return found && found->group ? stringProperty(found->group.get(), "footerText") : nullptr;
+    return found && found->group ? found->group->textProperty("footerText") : nullptr;
 }
 
 Ref<UIView> PSListController::viewForHeaderImpl(UITableView*, long section) {
@@ -488,8 +484,7 @@ Ref<UIView> PSListController::viewForHeaderImpl(UITableView*, long section) {
 CGFloat PSListController::heightForHeaderImpl(UITableView* table, long section) {
     Ref<UIView> header = table ? table->headerViewForSection(section) : nullptr;
     const Section* found = sectionAt(section);
-    if (!header || !found || !found->group ||
-        !stringProperty(found->group.get(), "headerCellClass")) {
+    if (!header || !found || !found->group || !found->group->textProperty("headerCellClass")) {
         return UITableViewAutomaticDimension;
     }
     if (class_respondsToSelector(object_getClass(header.get()),
@@ -522,7 +517,7 @@ void PSListController::didSelectRowImpl(UITableView* table, NSIndexPath* indexPa
         openLink(row.get());
         break;
     case PSButtonCell:
-        if (Ref<NSString> action = stringProperty(row.get(), "action")) {
+        if (Ref<NSString> action = row->textProperty("action")) {
             SEL selector = sel_registerName(action->UTF8String());
             Ref<NSObject> target = row->target();
             if (action->utf8().find(':') == std::string::npos) {
@@ -541,7 +536,7 @@ void PSListController::didSelectRowImpl(UITableView* table, NSIndexPath* indexPa
 // page's navigation controller with the row as its specifier.
 void PSListController::openLink(PSSpecifier* row) {
     Class cls = namedClass(row, "detail", UIViewController::staticClass());
-    if (!cls && row->cellType() == PSLinkListCell && !stringProperty(row, "detail")) {
+    if (!cls && row->cellType() == PSLinkListCell && !row->textProperty("detail")) {
         cls = PSListItemsController::staticClass();
     }
     if (!cls) {

@@ -75,8 +75,12 @@ void PSSpecifier::performSetterWithValue(Borrowed<NSObject> value) {
     PerformSetterWithValue::send(this, value.get());
 }
 
+Ref<NSString> PSSpecifier::textProperty(std::string_view key) const {
+    return objc::cast<NSString>(properties()->objectForKey(key));
+}
+
 std::optional<std::string> PSSpecifier::stringProperty(std::string_view key) const {
-    auto value = objc::cast<NSString>(properties()->objectForKey(key));
+    Ref<NSString> value = textProperty(key);
     return value ? std::optional<std::string>(value->utf8()) : std::nullopt;
 }
 

@@ -53,6 +53,7 @@ public:
 
     // ---- C++ only ----------------------------------------------------------------
     // A property as text, or none when it is missing or not text.
+    Ref<NSString> textProperty(std::string_view key) const;
     std::optional<std::string> stringProperty(std::string_view key) const;
     SEL getter() const { return getter_; }
     SEL setter() const { return setter_; }

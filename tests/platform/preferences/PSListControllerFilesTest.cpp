@@ -10,6 +10,7 @@
 #include "platform/preferences/PSSwitchTableCell.h"
 #include "platform/preferences/PageDescription.h"
 #include "platform/uikit/render/UILabel.h"
+#include "tests/platform/preferences/PreferencesTesting.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -32,20 +33,7 @@ using lumin::foundation::PreferencesDomain;
 
 constexpr const char* bundlePath = "/Library/PreferenceBundles/Test.bundle";
 
-std::string textOf(const Ref<NSObject>& object) {
-    if (!object) {
-        return "(nil)";
-    }
-    if (auto text = objc::cast<NSString>(object)) {
-        return text->utf8();
-    }
-    if (auto number = objc::cast<NSNumber>(object)) {
-        char shown[32];
-        std::snprintf(shown, sizeof shown, "#%g", number->doubleValue());
-        return shown;
-    }
-    return "(object)";
-}
+using lumin::preferences_test::textOf;
 
 // The page of the test bundle, loading "Root".
 class BundlePage : public PSListController {

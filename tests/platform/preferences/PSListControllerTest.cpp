@@ -10,6 +10,7 @@
 #include "platform/uikit/UINavigationController.h"
 #include "platform/uikit/UIWindow.h"
 #include "platform/uikit/render/UILabel.h"
+#include "tests/platform/preferences/PreferencesTesting.h"
 
 #include <cmath>
 #include <functional>
@@ -21,20 +22,7 @@
 
 namespace {
 
-std::string textOf(const Ref<NSObject>& object) {
-    if (!object) {
-        return "(nil)";
-    }
-    if (auto text = objc::cast<NSString>(object)) {
-        return text->utf8();
-    }
-    if (auto number = objc::cast<NSNumber>(object)) {
-        char shown[32];
-        std::snprintf(shown, sizeof shown, "#%g", number->doubleValue());
-        return shown;
-    }
-    return "(object)";
-}
+using lumin::preferences_test::textOf;
 
 // A page whose rows are made in code, as a settings bundle's controller
 // makes them when it does not load a page description; it keeps the values
