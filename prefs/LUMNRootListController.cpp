@@ -7,8 +7,7 @@
 #include "platform/foundation/PropertyListObjects.h"
 #include "platform/objc/MessageSend.h"
 #include "platform/preferences/PropertyValues.h"
-#include "platform/uikit/UIColor.h"
-#include "platform/uikit/UINavigationController.h"
+#include "prefs/PaneTinting.h"
 #include "prefs/RootPage.h"
 
 #include <filesystem>
@@ -56,12 +55,6 @@ Ref<NSMutableDictionary> settingsAt(std::string_view devicePath) {
     settings->addEntriesFromDictionary(
         NSDictionary::dictionaryWithContentsOfFile(text(devicePath)));
     return settings;
-}
-
-Ref<UINavigationBar> outerNavigationBar(UIViewController* page) {
-    Ref<UINavigationController> own = page->navigationController();
-    Ref<UINavigationController> outer = own ? own->navigationController() : nullptr;
-    return outer ? outer->navigationBar() : nullptr;
 }
 
 } // namespace
@@ -216,25 +209,15 @@ void LUMNRootListController::setPreferenceValueImpl(NSObject* value, PSSpecifier
 
 void LUMNRootListController::viewWillAppearImpl(bool animated) {
     ViewWillAppear::sendSuper(this, animated);
-    const PaneTint tint;
-    Ref<UIColor> colour = UIColor::colorWithRed(tint.red, tint.green, tint.blue, tint.alpha);
-    view()->setTintColor(colour);
-    if (Ref<UINavigationBar> bar = outerNavigationBar(this)) {
-        bar->setTintColor(colour);
-    }
+    tintPage(this);
 }
 
 void LUMNRootListController::viewWillDisappearImpl(bool animated) {
     ViewWillDisappear::sendSuper(this, animated);
-    Ref<UINavigationBar> bar = outerNavigationBar(this);
-    UIView::animateWithDuration(1.0, [bar] {
-        if (bar) {
-            bar->setTintColor(nullptr);
-        }
-    });
+    fadeOutBarTint(this);
 }
 
 void LUMNRootListController::viewDidDisappearImpl(bool animated) {
     ViewDidDisappear::sendSuper(this, animated);
-    view()->setTintColor(nullptr);
+    clearPageTint(this);
 }

@@ -11,12 +11,16 @@
 #include "platform/objc/Runtime.h"
 #include "platform/preferences/PSCellType.h"
 #include "platform/preferences/PSListController.h"
+#include "platform/foundation/NSLocale.h"
+#include "platform/uikit/UIApplication.h"
 #include "platform/uikit/UIColor.h"
+#include "platform/uikit/UIImpactFeedbackGenerator.h"
 #include "platform/uikit/UINavigationController.h"
 #include "platform/uikit/UIScreen.h"
 #include "platform/uikit/UISlider.h"
 #include "platform/uikit/UISwitch.h"
 #include "platform/uikit/UIWindow.h"
+#include "platform/uikit/render/UILabel.h"
 #include "platform/uikit/render/ViewRenderer.h"
 
 #include <algorithm>
@@ -91,6 +95,46 @@ SettingsReport::Colour colourOf(const Ref<UIColor>& colour) {
     return colour ? colour->components().rgba() : std::nullopt;
 }
 
+// The tiles of a picker row, left to right: the views under the cell that
+// carry a style (`appearanceOption`).
+void collectTiles(UIView* view, std::vector<Ref<UIView>>& tiles) {
+    if (!view) {
+        return;
+    }
+    if (view->respondsToSelector(objc::sel<"appearanceOption">())) {
+        tiles.push_back(Ref<UIView>::retaining(view));
+        return;
+    }
+    for (const Ref<NSObject>& child : view->subviews()->objects()) {
+        collectTiles(objc::cast<UIView>(child).get(), tiles);
+    }
+}
+
+std::vector<Ref<UIView>> tilesOf(UIView* cell) {
+    std::vector<Ref<UIView>> tiles;
+    collectTiles(cell, tiles);
+    std::stable_sort(tiles.begin(), tiles.end(), [](const Ref<UIView>& a, const Ref<UIView>& b) {
+        return originInWindow(a.get()).x < originInWindow(b.get()).x;
+    });
+    return tiles;
+}
+
+std::optional<std::string> labelText(UIView* tile, SEL label) {
+    auto view = objc::cast<UILabel>(objc::sendIfImplemented<Ref<NSObject>()>(tile, label));
+    return view ? text(view->text()) : std::nullopt;
+}
+
+SettingsReport::Tile tileReport(UIView* tile) {
+    SettingsReport::Tile entry;
+    entry.style =
+        reportValue(objc::sendIfImplemented<Ref<NSObject>()>(tile, objc::sel<"appearanceOption">()));
+    entry.label = labelText(tile, objc::sel<"label">()).value_or("");
+    entry.time = labelText(tile, objc::sel<"timeLabel">()).value_or("");
+    entry.chosen = objc::sendIfImplemented<bool()>(tile, objc::sel<"enabled">());
+    entry.highlighted = objc::sendIfImplemented<bool()>(tile, objc::sel<"highlighted">());
+    return entry;
+}
+
 std::string describe(double value) {
     std::ostringstream out;
     out << value;
@@ -101,6 +145,9 @@ std::string describe(double value) {
 
 SettingsApp::SettingsApp(const SettingsOptions& options) : options_(options) {
     foundation::DeviceRoot::set(options_.deviceRoot);
+    if (options_.locale) {
+        foundation::setLocaleInForce(*options_.locale);
+    }
     UIScreen::mainScreen()->setDisplayUserInterfaceStyle(options_.style);
     window_ = objc::make<UIWindow>();
     window_->setFrame(UIScreen::shared().bounds());
@@ -313,6 +360,38 @@ SettingsApp::Outcome SettingsApp::execute(const TapCommand& command) {
     return {true, {}};
 }
 
+// A finger held on a tile: it lands on the tile's middle, moves to the side
+// halfway through the hold if asked, and lifts when the hold is over (or the
+// system cancels the touch then). The main loop's clock follows the finger,
+// so a press is recognised exactly as long after landing as the hold says.
+SettingsApp::Outcome SettingsApp::execute(const PressCommand& command) {
+    std::string problem;
+    Ref<PSSpecifier> row = rowNamed(command.row, problem);
+    if (!row) {
+        return {false, problem};
+    }
+    settle();
+    const std::vector<Ref<UIView>> tiles = tilesOf(cellOf(row.get()).get());
+    if (tiles.empty()) {
+        return {false, "the row \"" + command.row + "\" has no tiles to press"};
+    }
+    if (command.tile > tiles.size()) {
+        return {false, "the row \"" + command.row + "\" has " + std::to_string(tiles.size()) +
+                           " tiles, so there is no tile " + std::to_string(command.tile)};
+    }
+    const CGPoint at = centreInWindow(tiles[command.tile - 1].get());
+    const CGPoint lifted{at.x + command.move.value_or(0), at.y};
+    window_->sendTouch(UITouchPhaseBegan, at, clock_);
+    if (command.move) {
+        window_->sendTouch(UITouchPhaseMoved, lifted, clock_ + command.hold / 2);
+    }
+    window_->sendTouch(command.cancelled ? UITouchPhaseCancelled : UITouchPhaseEnded, lifted,
+                       clock_ + command.hold);
+    clock_ += command.hold + 1.0;
+    settle();
+    return {true, {}};
+}
+
 SettingsApp::Outcome SettingsApp::execute(const BackCommand&) {
     if (!navigation_->navigationBar()->backButtonTitle()) {
         return {false, "there is no page to go back to"};
@@ -347,6 +426,8 @@ SettingsApp::Outcome SettingsApp::execute(const RenderCommand&) {
 
 SettingsReport SettingsApp::report() const {
     SettingsReport report;
+    report.opened = UIApplication::sharedApplication()->openedURLs();
+    report.impacts = static_cast<int>(uikit::HapticLog::main().count());
     Ref<UIViewController> visible = navigation_->visibleViewController();
     report.page = visible ? text(visible->title()).value_or("") : "";
     report.style = options_.style;
@@ -361,6 +442,15 @@ SettingsReport SettingsApp::report() const {
     }
     report.tint = colourOf(page->view()->ownTintColor());
     for (const Ref<PSSpecifier>& row : page->displayedSpecifiers()) {
+        if (!report.picker) {
+            const std::vector<Ref<UIView>> tiles = tilesOf(page->cellForSpecifier(row).get());
+            if (!tiles.empty()) {
+                report.picker.emplace();
+                for (const Ref<UIView>& tile : tiles) {
+                    report.picker->push_back(tileReport(tile.get()));
+                }
+            }
+        }
         SettingsReport::Row entry;
         entry.id = row->stringProperty("id");
         entry.cell = std::string(preferences::cellTypeName(row->cellType()));

@@ -52,6 +52,7 @@ private:
     Outcome execute(const SwitchCommand& command);
     Outcome execute(const SlideCommand& command);
     Outcome execute(const TapCommand& command);
+    Outcome execute(const PressCommand& command);
     Outcome execute(const BackCommand& command);
     Outcome execute(const ReloadCommand& command);
     Outcome execute(const ReportCommand& command);

@@ -28,8 +28,55 @@ std::optional<double> finiteNumber(const std::string& word) {
     return value;
 }
 
-constexpr const char* knownCommands =
-    "switch ROW on|off, slide ROW VALUE, tap ROW, back, reload, render, report or quit";
+// The whole word as a counting number (1, 2, ...); none for anything else.
+std::optional<std::size_t> countingNumber(const std::string& word) {
+    std::size_t value = 0;
+    const char* end = word.data() + word.size();
+    const auto [stop, error] = std::from_chars(word.data(), end, value);
+    if (word.empty() || error != std::errc() || stop != end || value == 0) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+SettingsCommandParse parsePress(const std::vector<std::string>& words) {
+    const char* form = "press takes ROW INDEX [HOLD [MOVE]] or ROW INDEX cancel";
+    if (words.size() < 3 || words.size() > 5) {
+        return problem(form);
+    }
+    PressCommand press{.row = words[1]};
+    const std::optional<std::size_t> tile = countingNumber(words[2]);
+    if (!tile) {
+        return problem(std::string(form) + "; INDEX counts tiles from the left from 1, not \"" +
+                       words[2] + "\"");
+    }
+    press.tile = *tile;
+    if (words.size() == 4 && words[3] == "cancel") {
+        press.cancelled = true;
+        return command(press);
+    }
+    if (words.size() >= 4) {
+        const std::optional<double> hold = finiteNumber(words[3]);
+        if (!hold || *hold < 0 || *hold > PressCommand::longestHold) {
+            return problem(std::string(form) +
+                           "; HOLD is a number of seconds from 0 to 60, not \"" + words[3] +
+                           "\"");
+        }
+        press.hold = *hold;
+    }
+    if (words.size() == 5) {
+        press.move = finiteNumber(words[4]);
+        if (!press.move) {
+            return problem(std::string(form) + "; MOVE is a finite number of points, not \"" +
+                           words[4] + "\"");
+        }
+    }
+    return command(press);
+}
+
+constexpr const char* knownCommands = "switch ROW on|off, slide ROW VALUE, tap ROW, press ROW "
+                                      "INDEX [HOLD [MOVE]|cancel], back, reload, render, report "
+                                      "or quit";
 
 } // namespace
 
@@ -71,6 +118,9 @@ SettingsCommandParse parseSettingsCommand(std::string_view line) {
             return usage("ROW");
         }
         return command(TapCommand{words[1]});
+    }
+    if (verb == "press") {
+        return parsePress(words);
     }
     if (verb == "back" || verb == "reload" || verb == "render" || verb == "report" ||
         verb == "quit") {

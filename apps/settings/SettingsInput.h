@@ -2,6 +2,7 @@
 
 #include "apps/common/CommandWords.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +18,10 @@ namespace lumin::apps {
 //   switch ROW on | switch ROW off   turn a switch row on or off
 //   slide ROW VALUE                  move a slider row to VALUE
 //   tap ROW                          tap a row (a link opens its page, a button acts)
+//   press ROW INDEX [HOLD [MOVE]]    press the INDEX-th tile of a picker row (from the
+//                                    left, from 1) for HOLD seconds (0.2), moving the
+//                                    finger MOVE points to the side halfway through
+//   press ROW INDEX cancel           the same press, cancelled by the system once it began
 //   back                             leave the page on top for the one below
 //   reload                           read the page's rows and values again
 //   render                           draw the page now
@@ -37,13 +42,24 @@ struct SlideCommand {
 struct TapCommand {
     std::string row;
 };
+struct PressCommand {
+    static constexpr double defaultHold = 0.2;
+    // Longer holds are refused: the clock is the app's own, and a typing
+    // slip should not stand for an hour.
+    static constexpr double longestHold = 60;
+    std::string row;
+    std::size_t tile = 1; // counted from the left, from 1
+    double hold = defaultHold;
+    std::optional<double> move; // points to the side, halfway through the hold
+    bool cancelled = false;
+};
 struct BackCommand {};
 struct ReloadCommand {};
 // NoCommand, RenderCommand, ReportCommand and QuitCommand: see CommandWords.h.
 
 using SettingsCommand =
-    std::variant<NoCommand, SwitchCommand, SlideCommand, TapCommand, BackCommand, ReloadCommand,
-                 ReportCommand, RenderCommand, QuitCommand>;
+    std::variant<NoCommand, SwitchCommand, SlideCommand, TapCommand, PressCommand, BackCommand,
+                 ReloadCommand, ReportCommand, RenderCommand, QuitCommand>;
 
 // The command of one line, or a message saying what is wrong with it and
 // what was expected (without the line's number, which the caller knows).

@@ -52,6 +52,22 @@ std::string SettingsReport::toJson() const {
         appendOptionalString(out, row.footer);
         out += '}';
     });
+    if (picker) {
+        out += ",\n  \"picker\": ";
+        appendJsonList(out, *picker, [&](const Tile& tile) {
+            out += "{\"style\": ";
+            appendValue(out, tile.style);
+            out += ", \"label\": ";
+            appendJsonString(out, tile.label);
+            out += ", \"time\": ";
+            appendJsonString(out, tile.time);
+            out += ", \"chosen\": ";
+            out += tile.chosen ? "true" : "false";
+            out += ", \"highlighted\": ";
+            out += tile.highlighted ? "true" : "false";
+            out += '}';
+        });
+    }
     out += ",\n  \"opened\": ";
     appendJsonList(out, opened, [&](const std::string& url) { appendJsonString(out, url); });
     out += ",\n  \"impacts\": ";

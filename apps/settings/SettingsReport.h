@@ -30,11 +30,23 @@ struct SettingsReport {
         std::optional<std::string> footer; // the text under a group
     };
 
+    // One tile of a style picker.
+    struct Tile {
+        RowValue style;      // the style the tile chooses
+        std::string label;   // its caption
+        std::string time;    // the sample clock on its preview
+        bool chosen = false; // its style is the stored one (the checkmark)
+        bool highlighted = false;
+    };
+
     std::string page; // the page's title
     UIUserInterfaceStyle style = UIUserInterfaceStyleLight;
     Colour tint;              // the page's own tint colour (none: the system's)
     Colour navigationBarTint; // the navigation bar's tint colour
     std::vector<Row> rows;    // top to bottom
+    // The tiles of the page's style picker, left to right; none on a page
+    // without one.
+    std::optional<std::vector<Tile>> picker;
     // What the page asked the system to open (URLs), oldest first.
     std::vector<std::string> opened;
     int impacts = 0; // haptic impacts the page played
@@ -47,6 +59,8 @@ struct SettingsReport {
     //    "navigationBarTint": C,
     //    "rows": [{"id": ID|null, "cell": CELL, "class": CLASS|null, "label": TEXT|null,
     //              "value": V, "footer": TEXT|null}, ...],
+    //    "picker": [{"style": V, "label": TEXT, "time": TEXT, "chosen": B,
+    //                "highlighted": B}, ...],      (only on a page with a picker)
     //    "opened": [URL, ...],
     //    "impacts": N}
     //

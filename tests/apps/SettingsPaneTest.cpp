@@ -10,6 +10,7 @@
 #include "platform/uikit/AnimationLog.h"
 #include "platform/uikit/UINavigationBar.h"
 #include "platform/uikit/UIWindow.h"
+#include "tests/apps/SettingsPaneFixture.h"
 #include "tests/apps/ToolProcess.h"
 #include "tests/tweak/DeviceRootFixture.h"
 
@@ -25,6 +26,7 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using lumin::apps::SettingsApp;
 using lumin::testing::DeviceRootFixture;
+using lumin::testing::SettingsPane;
 using lumin::testing::eventually;
 using lumin::testing::readFile;
 using lumin::testing::RunningTool;
@@ -37,7 +39,8 @@ using lumin::uikit::AnimationRecord;
 using nlohmann::json;
 using ::testing::HasSubstr;
 
-const std::vector<std::string> allRows = {"appearanceGroup",
+const std::vector<std::string> allRows = {"bannerGroup",
+                                          "appearanceGroup",
                                           "appearanceStylePicker",
                                           "colorizeCoverSheetItemSwitch",
                                           "colorizeNotificationsSwitch",
@@ -46,52 +49,13 @@ const std::vector<std::string> allRows = {"appearanceGroup",
                                           "colorAlphaSlider",
                                           "supportGroup",
                                           "supportLink"};
-const std::vector<std::string> rowsWithoutColour = {"appearanceGroup", "appearanceStylePicker",
+const std::vector<std::string> rowsWithoutColour = {"bannerGroup", "appearanceGroup",
+                                                    "appearanceStylePicker",
                                                     "supportGroup", "supportLink"};
 
 std::string integerEntry(const std::string& key, int value) {
     return "<key>" + key + "</key><integer>" + std::to_string(value) + "</integer>";
 }
-
-class SettingsPane : public ::testing::Test {
-protected:
-    DeviceRootFixture device;
-    TemporaryFolder outputs;
-    const fs::path reportFile = outputs.path() / "report.json";
-
-    // `lumin settings` with the commands, to its end; the last report.
-    json drive(const std::vector<std::string>& commands, ToolRun* run = nullptr) {
-        std::string input;
-        for (const std::string& command : commands) {
-            input += command + "\n";
-        }
-        ToolRun done = runTool(
-            {"settings", "--device-root", device.root().string(), "--report", reportFile.string()},
-            input);
-        EXPECT_EQ(done.status, 0) << done.err;
-        if (run) {
-            *run = done;
-        }
-        return json::parse(readFile(reportFile), nullptr, false);
-    }
-
-    static std::vector<std::string> idsOf(const json& report) {
-        std::vector<std::string> ids;
-        for (const json& row : report["rows"]) {
-            ids.push_back(row["id"].is_null() ? "(none)" : row["id"].get<std::string>());
-        }
-        return ids;
-    }
-
-    static json rowOf(const json& report, const std::string& id) {
-        for (const json& row : report["rows"]) {
-            if (row["id"] == id) {
-                return row;
-            }
-        }
-        return nullptr;
-    }
-};
 
 TEST_F(SettingsPane, TheColourRowsAreHiddenAtLoadOnlyWhenTheFileStoresStyleZero) {
     struct Case {
@@ -120,11 +84,11 @@ TEST_F(SettingsPane, TheColourRowsAreHiddenAtLoadOnlyWhenTheFileStoresStyleZero)
 
 TEST_F(SettingsPane, ChoosingAStylePutsTheColourRowsBackAfterThePickerOrRemovesThem) {
     device.writeSettings(DeviceRootFixture::settingsXml(integerEntry("appearanceStyle", 0)));
-    const json colored = drive({"tap appearanceStylePicker", "tap Colored", "back"});
+    const json colored = drive({"press appearanceStylePicker 2"});
     EXPECT_EQ(idsOf(colored), allRows);
     EXPECT_EQ(rowOf(colored, "appearanceStylePicker")["value"], 1);
 
-    const json plain = drive({"tap appearanceStylePicker", "tap Default", "back"});
+    const json plain = drive({"press appearanceStylePicker 1"});
     EXPECT_EQ(idsOf(plain), rowsWithoutColour);
     EXPECT_THAT(readFile(device.settingsFile()), HasSubstr("<integer>0</integer>"));
 }
@@ -223,16 +187,7 @@ void countReload(CFNotificationCenterRef, void*, CFNotificationName, const void*
     ++reloadSignals;
 }
 
-class SettingsPaneInProcess : public SettingsPane {
-protected:
-    lumin::apps::SettingsOptions options() const {
-        lumin::apps::SettingsOptions options;
-        options.deviceRoot = device.root();
-        return options;
-    }
-};
-
-TEST_F(SettingsPaneInProcess, WritingOneSwitchPostsTheReloadSignalOnce) {
+TEST_F(SettingsPane, WritingOneSwitchPostsTheReloadSignalOnce) {
     SettingsApp app(options());
     ASSERT_EQ(app.start(), "");
     CFNotificationCenterAddObserver(CFNotificationCenterGetDarwinNotifyCenter(), this, countReload,
@@ -252,7 +207,7 @@ TEST_F(SettingsPaneInProcess, WritingOneSwitchPostsTheReloadSignalOnce) {
     CFNotificationCenterRemoveEveryObserver(CFNotificationCenterGetDarwinNotifyCenter(), this);
 }
 
-TEST_F(SettingsPaneInProcess, ThePageTintsTheOuterBarAndLeavingFadesItBackInOneSecond) {
+TEST_F(SettingsPane, ThePageTintsTheOuterBarAndLeavingFadesItBackInOneSecond) {
     SettingsApp app(options());
     ASSERT_EQ(app.start(), "");
     const json shown = json::parse(app.report().toJson());
@@ -334,10 +289,10 @@ TEST_F(SettingsPane, TheSpringBoardStandInFollowsThePaneWithinASecond) {
     EXPECT_TRUE(holdsWithinASecond([&](const json& r) { return widgetAlpha(r) > before; }))
         << readFile(springBoardReport);
 
-    drive({"tap appearanceStylePicker", "tap Default"});
+    drive({"press appearanceStylePicker 1"});
     EXPECT_TRUE(holdsWithinASecond(nothingTinted)) << readFile(springBoardReport);
 
-    drive({"tap appearanceStylePicker", "tap Colored"});
+    drive({"press appearanceStylePicker 2"});
     EXPECT_TRUE(holdsWithinASecond(allWidgetsTinted)) << readFile(springBoardReport);
 }
 
