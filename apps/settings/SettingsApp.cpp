@@ -11,6 +11,7 @@
 #include "platform/objc/Runtime.h"
 #include "platform/preferences/PSCellType.h"
 #include "platform/preferences/PSListController.h"
+#include "platform/uikit/HapticLog.h"
 #include "platform/uikit/UIColor.h"
 #include "platform/uikit/UINavigationController.h"
 #include "platform/uikit/UIScreen.h"
@@ -351,6 +352,7 @@ SettingsReport SettingsApp::report() const {
     report.page = visible ? text(visible->title()).value_or("") : "";
     report.style = options_.style;
     report.navigationBarTint = colourOf(navigation_->navigationBar()->ownTintColor());
+    report.impacts = static_cast<int>(uikit::HapticLog::main().count());
     Ref<PSListController> page = visiblePage();
     if (!page) {
         report.tint = visible ? colourOf(visible->view()->ownTintColor()) : std::nullopt;

@@ -5,9 +5,9 @@
 namespace lumin::uikit {
 
 HapticLog& HapticLog::main() {
-    // Never destroyed: a generator may still play while the process exits.
-    static HapticLog* const log = new HapticLog();
-    return *log;
+    // Plain records: nothing in it needs anything else at exit.
+    static HapticLog log;
+    return log;
 }
 
 void HapticLog::clear() {

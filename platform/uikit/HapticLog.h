@@ -21,8 +21,8 @@ struct ImpactRecord {
 // them; `count()` counts every impact since the process started or the log
 // was last cleared.
 //
-// One log for the process, made on first use and never destroyed; it
-// belongs to the main thread, like the generators that write to it.
+// One log for the process, made on first use; it belongs to the main
+// thread, like the generators that write to it.
 class HapticLog {
 public:
     static constexpr std::size_t capacity = 256;
