@@ -13,6 +13,7 @@
 #include "platform/uikit/UITouch.h"
 #include "platform/uikit/UIWindow.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -348,6 +349,77 @@ TEST_F(LongPress, ATargetThatHasGoneIsSkipped) {
     press->removeTarget(target, nullptr);
     play({{UITouchPhaseBegan, {20, 20}, 0}, {UITouchPhaseEnded, {20, 20}, 0.8}});
     EXPECT_EQ(heard, (Heard{"pad began 0", "pad cancelled 0.5"}));
+}
+
+TEST_F(LongPress, APressThatAsksForMoreFingersThanThePlatformHasNeverBegins) {
+    press->setNumberOfTouchesRequired(2);
+    play({{UITouchPhaseBegan, {20, 20}, 0}, {UITouchPhaseEnded, {20, 20}, 0.8}});
+    EXPECT_EQ(heard, (Heard{"pad began 0", "pad ended 0.8"}));
+}
+
+TEST_F(LongPress, HeldInRealTimeItBeginsWhileTheFingerIsStillDown) {
+    press->setMinimumPressDuration(0.02);
+    clock.followRealTime();
+    base = clock.now();
+    window->sendTouch(UITouchPhaseBegan, {20, 20}, clock.now());
+    const bool began = RunLoop::main().runUntil(
+        [&] { return press->state() == UIGestureRecognizerStateBegan; }, std::chrono::seconds(10));
+    window->sendTouch(UITouchPhaseEnded, {20, 20}, clock.now());
+    RunLoop::main().runUntilIdle();
+    clock.followVirtualTime();
+
+    EXPECT_TRUE(began);
+    ASSERT_EQ(heard.size(), 4u);
+    EXPECT_EQ(heard[2].substr(0, 11), "press began");
+    EXPECT_EQ(heard[3].substr(0, 11), "press ended");
+    EXPECT_EQ(press->state(), UIGestureRecognizerStatePossible);
+}
+
+// A discrete recogniser of the test's: recognises when the finger lifts.
+class LiftRecognizer : public UIGestureRecognizer {
+    LUMIN_OBJECT(LiftRecognizer, UIGestureRecognizer)
+private:
+    void endedImpl(NSArray*, UIEvent*) { setState(UIGestureRecognizerStateRecognized); }
+
+public:
+    using TouchesEnded =
+        objc::Override<UIGestureRecognizer::TouchesEnded, &LiftRecognizer::endedImpl>;
+};
+LUMIN_DEFINE_CLASS_NAMED(LiftRecognizer, "TestLiftRecognizer", TouchesEnded)
+
+TEST_F(LongPress, ADiscreteRecogniserIsSentItsActionOnceWhenItRecognises) {
+    struct Case {
+        const char* name;
+        double liftAfter;
+        bool liftMayBegin;
+        Heard expected;
+    };
+    const Case cases[] = {
+        // Recognised while the lift is delivered: the view hears a cancel instead.
+        {"recognised", 0.2, true, {"pad began 0", "pad cancelled 0.2", "lift ended 0.2"}},
+        {"told not to begin", 0.2, false, {"pad began 0", "pad ended 0.2"}},
+        // The long press has the finger already: the lift may not begin.
+        {"after a long press",
+         0.8,
+         true,
+         {"pad began 0", "pad cancelled 0.5", "press began 0.5", "press ended 0.8"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        const Ref<PressTarget> liftTarget = PressTarget::make("lift");
+        const Ref<LiftRecognizer> lift = objc::make<LiftRecognizer>();
+        lift->addTarget(liftTarget, sel_registerName("pressed:"));
+        const Ref<GestureDelegate> delegate = objc::make<GestureDelegate>();
+        delegate->shouldBegin = c.liftMayBegin;
+        lift->setDelegate(delegate);
+        window->addGestureRecognizer(lift);
+
+        play({{UITouchPhaseBegan, {20, 20}, 0}, {UITouchPhaseEnded, {20, 20}, c.liftAfter}});
+        EXPECT_EQ(heard, c.expected);
+        EXPECT_EQ(lift->state(), UIGestureRecognizerStatePossible);
+        window->removeGestureRecognizer(lift);
+    }
 }
 
 // ---- several recognisers on one finger ---------------------------------------
