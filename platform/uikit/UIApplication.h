@@ -20,6 +20,8 @@ namespace lumin::uikit {
 struct OpenedURL {
     std::string address; // the URL's text
     bool handled;        // whether an installed app declares its scheme
+
+    bool operator==(const OpenedURL&) const = default;
 };
 
 } // namespace lumin::uikit
