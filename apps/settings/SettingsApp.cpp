@@ -5,6 +5,7 @@
 #include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/DeviceRoot.h"
 #include "platform/foundation/NSBundle.h"
+#include "platform/foundation/NSLocale.h"
 #include "platform/foundation/NSNumber.h"
 #include "platform/foundation/NSString.h"
 #include "platform/objc/MessageSend.h"
@@ -101,6 +102,10 @@ std::string describe(double value) {
 
 SettingsApp::SettingsApp(const SettingsOptions& options) : options_(options) {
     foundation::DeviceRoot::set(options_.deviceRoot);
+    // Before the page is made, so every formatter on it writes as asked.
+    if (options_.locale) {
+        foundation::setLocaleInForce(*options_.locale);
+    }
     UIScreen::mainScreen()->setDisplayUserInterfaceStyle(options_.style);
     window_ = objc::make<UIWindow>();
     window_->setFrame(UIScreen::shared().bounds());

@@ -12,6 +12,7 @@
 #include <unicode/locid.h>
 #include <unicode/smpdtfmt.h>
 #include <unicode/unistr.h>
+#include <utility>
 
 LUMIN_IMPLEMENT_CLASS(NSDateFormatter, Init, Locale, SetLocale, DateStyle, SetDateStyle, TimeStyle,
                       SetTimeStyle, StringFromDate, AMSymbolMessage, PMSymbolMessage, DateFormat)
@@ -89,8 +90,11 @@ Ref<NSString> NSDateFormatter::dateFormat() const {
 
 Ref<NSObject> NSDateFormatter::initImpl() {
     Ref<NSObject> self = NSObject::Init::sendSuper(this);
+    // Asked before the lock is taken: the message may be hooked, and the
+    // hook may come back to this formatter.
+    Ref<NSLocale> current = NSLocale::currentLocale();
     std::lock_guard lock(mutex_);
-    locale_ = NSLocale::currentLocale();
+    locale_ = std::move(current);
     formatting_.reset();
     return self;
 }
@@ -125,8 +129,12 @@ NSDateFormatter::Formatting& NSDateFormatter::formatting() const {
 }
 
 Ref<NSLocale> NSDateFormatter::localeImpl() const {
-    std::lock_guard lock(mutex_);
-    return locale_ ? locale_ : NSLocale::currentLocale();
+    Ref<NSLocale> locale;
+    {
+        std::lock_guard lock(mutex_);
+        locale = locale_;
+    }
+    return locale ? locale : NSLocale::currentLocale();
 }
 
 void NSDateFormatter::setLocaleImpl(NSLocale* locale) {

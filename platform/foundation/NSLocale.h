@@ -24,7 +24,8 @@ void clearLocaleInForce();
 
 // The identifier of the locale in force, in ICU's form: the host's setting
 // if there is one, else the first of LC_ALL, LC_TIME and LANG that is set
-// and not empty, read through `environment`, else en_US_POSIX.
+// and not empty, read through `environment`, else en_US_POSIX. Either is
+// taken as localeIdentifierFromPosixName takes a name.
 std::string localeIdentifierInForce(const EnvironmentReader& environment);
 // The same, from the process's environment.
 std::string localeIdentifierInForce();

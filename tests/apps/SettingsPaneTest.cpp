@@ -6,6 +6,7 @@
 #include "apps/settings/SettingsApp.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/CFNotificationCenter.h"
+#include "platform/foundation/NSLocale.h"
 #include "platform/foundation/NSString.h"
 #include "platform/uikit/AnimationLog.h"
 #include "platform/uikit/UINavigationBar.h"
@@ -231,6 +232,14 @@ protected:
         return options;
     }
 };
+
+TEST_F(SettingsPaneInProcess, TheLocaleOptionIsTheLocaleTheSystemFormatsBy) {
+    lumin::apps::SettingsOptions given = options();
+    given.locale = "en_GB";
+    SettingsApp app(given);
+    EXPECT_EQ(NSLocale::currentLocale()->identifier(), "en_GB");
+    lumin::foundation::clearLocaleInForce();
+}
 
 TEST_F(SettingsPaneInProcess, WritingOneSwitchPostsTheReloadSignalOnce) {
     SettingsApp app(options());

@@ -4,11 +4,14 @@
 #include "platform/foundation/NSLocale.h"
 #include "platform/foundation/NSString.h"
 
+#include <atomic>
 #include <ctime>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -32,6 +35,10 @@ int localDayOfMonth(double secondsSinceReferenceDate) {
 // Mid-June 2021 as en_US writes a long date ("June 15, 2021").
 std::string americanLongDate() {
     return "June " + std::to_string(localDayOfMonth(midJune2021)) + ", 2021";
+}
+// As en_US writes a medium date ("Jun 15, 2021").
+std::string americanMediumDate() {
+    return "Jun " + std::to_string(localDayOfMonth(midJune2021)) + ", 2021";
 }
 // As de_DE writes a medium date ("15.06.2021").
 std::string germanMediumDate() {
@@ -195,8 +202,34 @@ TEST_F(FormatterLocaleTest, InitTakesTheLocaleInForceThenKeepsIt) {
     // Set back to none, it follows the locale in force again.
     made->setLocale(nullptr);
     EXPECT_EQ(made->locale()->identifier(), "en_US");
-    EXPECT_EQ(format(made, midJune2021),
-              "Jun " + std::to_string(localDayOfMonth(midJune2021)) + ", 2021");
+    EXPECT_EQ(format(made, midJune2021), americanMediumDate());
+}
+
+TEST(NSDateFormatterThreadsTest, FormatsFromSeveralThreadsWhileItsStyleChanges) {
+    Ref<NSDateFormatter> shared =
+        formatter("en_US", NSDateFormatterLongStyle, NSDateFormatterNoStyle);
+    const std::string longDate = americanLongDate();
+    const std::string mediumDate = americanMediumDate();
+
+    std::atomic<bool> unexpected{false};
+    std::vector<std::thread> writers;
+    for (int i = 0; i < 3; ++i) {
+        writers.emplace_back([&] {
+            for (int round = 0; round < 200; ++round) {
+                const std::string text = format(shared, midJune2021);
+                if (text != longDate && text != mediumDate) {
+                    unexpected = true;
+                }
+            }
+        });
+    }
+    for (int round = 0; round < 200; ++round) {
+        shared->setDateStyle(round % 2 ? NSDateFormatterMediumStyle : NSDateFormatterLongStyle);
+    }
+    for (std::thread& writer : writers) {
+        writer.join();
+    }
+    EXPECT_FALSE(unexpected);
 }
 
 } // namespace
