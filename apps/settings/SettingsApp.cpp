@@ -12,6 +12,7 @@
 #include "platform/objc/Runtime.h"
 #include "platform/preferences/PSCellType.h"
 #include "platform/preferences/PSListController.h"
+#include "platform/uikit/UIApplication.h"
 #include "platform/uikit/UIColor.h"
 #include "platform/uikit/UINavigationController.h"
 #include "platform/uikit/UIScreen.h"
@@ -356,6 +357,9 @@ SettingsReport SettingsApp::report() const {
     report.page = visible ? text(visible->title()).value_or("") : "";
     report.style = options_.style;
     report.navigationBarTint = colourOf(navigation_->navigationBar()->ownTintColor());
+    for (const uikit::OpenedURL& opened : UIApplication::shared().openedURLs()) {
+        report.opened.push_back(opened.address);
+    }
     Ref<PSListController> page = visiblePage();
     if (!page) {
         report.tint = visible ? colourOf(visible->view()->ownTintColor()) : std::nullopt;

@@ -8,7 +8,9 @@
 #include "platform/foundation/CFNotificationCenter.h"
 #include "platform/foundation/NSLocale.h"
 #include "platform/foundation/NSString.h"
+#include "platform/foundation/NSURL.h"
 #include "platform/uikit/AnimationLog.h"
+#include "platform/uikit/UIApplication.h"
 #include "platform/uikit/UINavigationBar.h"
 #include "platform/uikit/UIWindow.h"
 #include "tests/apps/ToolProcess.h"
@@ -239,6 +241,21 @@ TEST_F(SettingsPaneInProcess, TheLocaleOptionIsTheLocaleTheSystemFormatsBy) {
     SettingsApp app(given);
     EXPECT_EQ(NSLocale::currentLocale()->identifier(), "en_GB");
     lumin::foundation::clearLocaleInForce();
+}
+
+TEST_F(SettingsPaneInProcess, TheReportListsTheAddressesOpenedOldestFirst) {
+    SettingsApp app(options());
+    ASSERT_EQ(app.start(), "");
+    EXPECT_EQ(json::parse(app.report().toJson())["opened"], json::array());
+
+    Ref<UIApplication> application = UIApplication::sharedApplication();
+    for (const char* address : {"https://example.com/help", "tweetbot://user_profile/diva"}) {
+        application->openURL(NSURL::URLWithString(NSString::from(address)), nullptr, nullptr);
+    }
+    lumin::dispatch::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(json::parse(app.report().toJson())["opened"],
+              (json{"https://example.com/help", "tweetbot://user_profile/diva"}));
+    application->clearOpenedURLs();
 }
 
 TEST_F(SettingsPaneInProcess, WritingOneSwitchPostsTheReloadSignalOnce) {
