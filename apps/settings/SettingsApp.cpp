@@ -5,6 +5,7 @@
 #include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/DeviceRoot.h"
 #include "platform/foundation/NSBundle.h"
+#include "platform/foundation/NSLocale.h"
 #include "platform/foundation/NSNumber.h"
 #include "platform/foundation/NSString.h"
 #include "platform/objc/MessageSend.h"
@@ -12,6 +13,7 @@
 #include "platform/preferences/PSCellType.h"
 #include "platform/preferences/PSListController.h"
 #include "platform/uikit/HapticLog.h"
+#include "platform/uikit/UIApplication.h"
 #include "platform/uikit/UIColor.h"
 #include "platform/uikit/UINavigationController.h"
 #include "platform/uikit/UIScreen.h"
@@ -102,6 +104,10 @@ std::string describe(double value) {
 
 SettingsApp::SettingsApp(const SettingsOptions& options) : options_(options) {
     foundation::DeviceRoot::set(options_.deviceRoot);
+    // Before the page is made, so every formatter on it writes as asked.
+    if (options_.locale) {
+        foundation::setLocaleInForce(*options_.locale);
+    }
     UIScreen::mainScreen()->setDisplayUserInterfaceStyle(options_.style);
     window_ = objc::make<UIWindow>();
     window_->setFrame(UIScreen::shared().bounds());
@@ -353,6 +359,9 @@ SettingsReport SettingsApp::report() const {
     report.style = options_.style;
     report.navigationBarTint = colourOf(navigation_->navigationBar()->ownTintColor());
     report.impacts = static_cast<int>(uikit::HapticLog::main().count());
+    for (const uikit::OpenedURL& opened : UIApplication::shared().openedURLs()) {
+        report.opened.push_back(opened.address);
+    }
     Ref<PSListController> page = visiblePage();
     if (!page) {
         report.tint = visible ? colourOf(visible->view()->ownTintColor()) : std::nullopt;

@@ -6,8 +6,11 @@
 #include "apps/settings/SettingsApp.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/CFNotificationCenter.h"
+#include "platform/foundation/NSLocale.h"
 #include "platform/foundation/NSString.h"
+#include "platform/foundation/NSURL.h"
 #include "platform/uikit/AnimationLog.h"
+#include "platform/uikit/UIApplication.h"
 #include "platform/uikit/UINavigationBar.h"
 #include "platform/uikit/UIWindow.h"
 #include "tests/apps/ToolProcess.h"
@@ -231,6 +234,29 @@ protected:
         return options;
     }
 };
+
+TEST_F(SettingsPaneInProcess, TheLocaleOptionIsTheLocaleTheSystemFormatsBy) {
+    lumin::apps::SettingsOptions given = options();
+    given.locale = "en_GB";
+    SettingsApp app(given);
+    EXPECT_EQ(NSLocale::currentLocale()->identifier(), "en_GB");
+    lumin::foundation::clearLocaleInForce();
+}
+
+TEST_F(SettingsPaneInProcess, TheReportListsTheAddressesOpenedOldestFirst) {
+    SettingsApp app(options());
+    ASSERT_EQ(app.start(), "");
+    EXPECT_EQ(json::parse(app.report().toJson())["opened"], json::array());
+
+    Ref<UIApplication> application = UIApplication::sharedApplication();
+    for (const char* address : {"https://example.com/help", "tweetbot://user_profile/diva"}) {
+        application->openURL(NSURL::URLWithString(NSString::from(address)), nullptr, nullptr);
+    }
+    lumin::dispatch::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(json::parse(app.report().toJson())["opened"],
+              (json{"https://example.com/help", "tweetbot://user_profile/diva"}));
+    application->clearOpenedURLs();
+}
 
 TEST_F(SettingsPaneInProcess, WritingOneSwitchPostsTheReloadSignalOnce) {
     SettingsApp app(options());
