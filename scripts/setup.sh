@@ -12,6 +12,7 @@ packages=(
     libpng-dev libjpeg62-turbo-dev
     libcairo2-dev libpango1.0-dev
     nlohmann-json3-dev libcli11-dev
+    libicu-dev
     clang libclang-rt-dev
 )
 

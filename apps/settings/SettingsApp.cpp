@@ -5,16 +5,16 @@
 #include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/DeviceRoot.h"
 #include "platform/foundation/NSBundle.h"
+#include "platform/foundation/NSLocale.h"
 #include "platform/foundation/NSNumber.h"
 #include "platform/foundation/NSString.h"
 #include "platform/objc/MessageSend.h"
 #include "platform/objc/Runtime.h"
 #include "platform/preferences/PSCellType.h"
 #include "platform/preferences/PSListController.h"
-#include "platform/foundation/NSLocale.h"
+#include "platform/uikit/HapticLog.h"
 #include "platform/uikit/UIApplication.h"
 #include "platform/uikit/UIColor.h"
-#include "platform/uikit/UIImpactFeedbackGenerator.h"
 #include "platform/uikit/UINavigationController.h"
 #include "platform/uikit/UIScreen.h"
 #include "platform/uikit/UISlider.h"
@@ -145,6 +145,7 @@ std::string describe(double value) {
 
 SettingsApp::SettingsApp(const SettingsOptions& options) : options_(options) {
     foundation::DeviceRoot::set(options_.deviceRoot);
+    // Before the page is made, so every formatter on it writes as asked.
     if (options_.locale) {
         foundation::setLocaleInForce(*options_.locale);
     }
@@ -426,12 +427,14 @@ SettingsApp::Outcome SettingsApp::execute(const RenderCommand&) {
 
 SettingsReport SettingsApp::report() const {
     SettingsReport report;
-    report.opened = UIApplication::sharedApplication()->openedURLs();
-    report.impacts = static_cast<int>(uikit::HapticLog::main().count());
     Ref<UIViewController> visible = navigation_->visibleViewController();
     report.page = visible ? text(visible->title()).value_or("") : "";
     report.style = options_.style;
     report.navigationBarTint = colourOf(navigation_->navigationBar()->ownTintColor());
+    report.impacts = static_cast<int>(uikit::HapticLog::main().count());
+    for (const uikit::OpenedURL& opened : UIApplication::shared().openedURLs()) {
+        report.opened.push_back(opened.address);
+    }
     Ref<PSListController> page = visiblePage();
     if (!page) {
         report.tint = visible ? colourOf(visible->view()->ownTintColor()) : std::nullopt;

@@ -7,6 +7,7 @@
 #include "platform/uikit/LayoutPass.h"
 #include "platform/uikit/UIColor.h"
 #include "platform/uikit/UIEvent.h"
+#include "platform/uikit/UIGestureRecognizer.h"
 #include "platform/uikit/UIScreen.h"
 
 #include <algorithm>
@@ -26,7 +27,8 @@ LUMIN_IMPLEMENT_CLASS(UIView, Init, InitWithFrame, Frame, SetFrame, Bounds, Supe
                       SetOverrideUserInterfaceStyle, TraitCollectionDidChange, SetNeedsLayout,
                       LayoutIfNeeded, LayoutSubviews, SizeThatFits, SizeToFit, DidMoveToSuperview,
                       NextResponder, AnimateWithDurationAnimations, HitTest, PointInside,
-                      IsUserInteractionEnabled, SetUserInteractionEnabled)
+                      IsUserInteractionEnabled, SetUserInteractionEnabled, AddGestureRecognizer,
+                      RemoveGestureRecognizer, GestureRecognizers)
 
 UIView::UIView()
     : layer_(objc::make<CALayer>()), style_(UIScreen::shared().displayUserInterfaceStyle()),
@@ -463,4 +465,52 @@ void UIView::animateImpl(double duration, std::function<void()> animations) {
     if (animations) {
         animations();
     }
+}
+
+// ---- gestures ---------------------------------------------------------------------------
+
+void UIView::addGestureRecognizer(Borrowed<UIGestureRecognizer> recognizer) {
+    AddGestureRecognizer::send(this, recognizer.get());
+}
+void UIView::removeGestureRecognizer(Borrowed<UIGestureRecognizer> recognizer) {
+    RemoveGestureRecognizer::send(this, recognizer.get());
+}
+Ref<NSArray> UIView::gestureRecognizers() const {
+    return GestureRecognizers::send(this);
+}
+
+void UIView::addGestureRecognizerImpl(UIGestureRecognizer* recognizer) {
+    if (!recognizer) {
+        return;
+    }
+    const Ref<UIGestureRecognizer> held = Ref<UIGestureRecognizer>::retaining(recognizer);
+    const Ref<UIView> owner = recognizer->view();
+    if (owner.get() == this) {
+        return;
+    }
+    if (owner) {
+        owner->removeGestureRecognizer(recognizer);
+    }
+    gestureRecognizers_.push_back(held);
+    recognizer->attachToView(this);
+}
+
+void UIView::removeGestureRecognizerImpl(UIGestureRecognizer* recognizer) {
+    const auto found = std::find_if(
+        gestureRecognizers_.begin(), gestureRecognizers_.end(),
+        [&](const Ref<UIGestureRecognizer>& held) { return held.get() == recognizer; });
+    if (found == gestureRecognizers_.end()) {
+        return;
+    }
+    const Ref<UIGestureRecognizer> held = *found;
+    gestureRecognizers_.erase(found);
+    held->attachToView(nullptr);
+}
+
+Ref<NSArray> UIView::gestureRecognizersImpl() const {
+    if (gestureRecognizers_.empty()) {
+        return nullptr;
+    }
+    return NSArray::from(
+        std::vector<Ref<NSObject>>(gestureRecognizers_.begin(), gestureRecognizers_.end()));
 }

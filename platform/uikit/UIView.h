@@ -16,6 +16,7 @@ class CALayer;
 class NSArray;
 class UIColor;
 class UIEvent;
+class UIGestureRecognizer;
 class UIScreen;
 namespace lumin::uikit {
 class LayoutPass;
@@ -141,6 +142,14 @@ public:
     bool isUserInteractionEnabled() const;
     void setUserInteractionEnabled(bool enabled);
 
+    // Gestures. The view owns its recognisers, in the order they were added
+    // (the window offers a finger to them in that order); adding one that
+    // belongs to another view moves it here.
+    void addGestureRecognizer(Borrowed<UIGestureRecognizer> recognizer);
+    void removeGestureRecognizer(Borrowed<UIGestureRecognizer> recognizer);
+    // A snapshot; none when the view has no recognisers.
+    Ref<NSArray> gestureRecognizers() const;
+
 protected:
     // Brings the style of the view and its subtree up to date, telling each
     // view whose style changed.
@@ -156,6 +165,7 @@ private:
     CGRect frame_ = CGRectZero;
     WeakRef<UIView> superview_;
     std::vector<Ref<UIView>> subviews_;
+    std::vector<Ref<UIGestureRecognizer>> gestureRecognizers_;
     Ref<UIColor> backgroundColor_;
     Ref<UIColor> tintColor_;
     Ref<CALayer> layer_;
@@ -227,6 +237,9 @@ private:
     bool pointInsideImpl(CGPoint point, UIEvent* event) const;
     bool userInteractionEnabledImpl() const { return userInteractionEnabled_; }
     void setUserInteractionEnabledImpl(bool enabled) { userInteractionEnabled_ = enabled; }
+    void addGestureRecognizerImpl(UIGestureRecognizer* recognizer);
+    void removeGestureRecognizerImpl(UIGestureRecognizer* recognizer);
+    Ref<NSArray> gestureRecognizersImpl() const;
 
 public:
     // Its messages and named fields.
@@ -236,6 +249,11 @@ public:
         objc::Message<"isUserInteractionEnabled", &UIView::userInteractionEnabledImpl>;
     using SetUserInteractionEnabled =
         objc::Message<"setUserInteractionEnabled:", &UIView::setUserInteractionEnabledImpl>;
+    using AddGestureRecognizer =
+        objc::Message<"addGestureRecognizer:", &UIView::addGestureRecognizerImpl>;
+    using RemoveGestureRecognizer =
+        objc::Message<"removeGestureRecognizer:", &UIView::removeGestureRecognizerImpl>;
+    using GestureRecognizers = objc::Message<"gestureRecognizers", &UIView::gestureRecognizersImpl>;
     using Init = objc::Override<NSObject::Init, &UIView::initImpl>;
     using InitWithFrame = objc::Message<"initWithFrame:", &UIView::initWithFrameImpl>;
     using Frame = objc::Message<"frame", &UIView::frameImpl>;

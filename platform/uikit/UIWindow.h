@@ -2,9 +2,11 @@
 
 #include "platform/graphics/CGGeometry.h"
 #include "platform/objc/Message.h"
+#include "platform/uikit/UIGestureRecognizer.h"
 #include "platform/uikit/UITouch.h"
 #include "platform/uikit/UIView.h"
 
+class NSArray;
 class UIEvent;
 class UIViewController;
 
@@ -20,6 +22,16 @@ class UIViewController;
 // `touchesEnded:withEvent:` or `touchesCancelled:withEvent:`, which a view
 // that does not handle them passes up the responder chain. One finger at a
 // time: a touch that begins while another is down cancels the earlier one.
+//
+// Gestures. When a finger lands, the enabled gesture recognisers of the view
+// it hit and of that view's ancestors, nearest first, follow it, and hear
+// each phase before the view does (see `UIGestureRecognizer`). Once one of
+// them begins or recognises with `cancelsTouchesInView`, the view is sent
+// `touchesCancelled:withEvent:` and no more phases of that finger.
+//
+// Time. Before a phase is delivered, the main loop's clock
+// (`lumin::uikit::InteractionClock`) is advanced to its timestamp, so what
+// was due before it (a long press coming of age) happens first.
 class UIWindow : public UIView {
     LUMIN_OBJECT(UIWindow, UIView)
 public:
@@ -39,11 +51,28 @@ public:
     // ---- for the screen ---------------------------------------------------
     void displayStyleDidChange();
 
+    // ---- for the recognisers of the finger ----------------------------------
+    // No when another recogniser of the finger is under way and the two may
+    // not work alongside each other.
+    bool gestureRecognizerMayBegin(UIGestureRecognizer* recognizer);
+    // Fails the others that may not work alongside it, and takes the finger
+    // from the view if the recogniser cancels touches in it.
+    void gestureRecognizerDidBegin(UIGestureRecognizer* recognizer);
+
 private:
     Ref<UITouch> touch_; // main thread only
+    // The finger the recognisers follow, until its last phase is delivered
+    // (`touch_` lets go of it just before).
+    Ref<UITouch> gestureTouch_;
+    std::vector<Ref<UIGestureRecognizer>> recognizers_;
+    bool viewHeardBegan_ = false;
+    bool viewCancelled_ = false;
     Ref<UIViewController> rootViewController_;
 
     void deliverTouch(UITouchPhase phase, CGPoint location, double timestamp);
+    void followWithRecognizers(UITouch* touch);
+    void cancelTouchInView();
+    static void deliverToView(UIView* view, NSArray* touches, UIEvent* event, UITouchPhase phase);
     void sendEventImpl(UIEvent* event);
     Ref<UIViewController> rootViewControllerImpl() const;
     void setRootViewControllerImpl(UIViewController* controller);

@@ -6,8 +6,11 @@
 #include "apps/settings/SettingsApp.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/CFNotificationCenter.h"
+#include "platform/foundation/NSLocale.h"
 #include "platform/foundation/NSString.h"
+#include "platform/foundation/NSURL.h"
 #include "platform/uikit/AnimationLog.h"
+#include "platform/uikit/UIApplication.h"
 #include "platform/uikit/UINavigationBar.h"
 #include "platform/uikit/UIWindow.h"
 #include "tests/apps/SettingsPaneFixture.h"
@@ -185,6 +188,29 @@ TEST_F(SettingsPane, ThePaneAndTheDefaultsToolAtOnceLoseNeitherOnesChanges) {
 std::atomic<int> reloadSignals{0};
 void countReload(CFNotificationCenterRef, void*, CFNotificationName, const void*, CFDictionaryRef) {
     ++reloadSignals;
+}
+
+TEST_F(SettingsPane, TheLocaleOptionIsTheLocaleTheSystemFormatsBy) {
+    lumin::apps::SettingsOptions given = options();
+    given.locale = "en_GB";
+    SettingsApp app(given);
+    EXPECT_EQ(NSLocale::currentLocale()->identifier(), "en_GB");
+    lumin::foundation::clearLocaleInForce();
+}
+
+TEST_F(SettingsPane, TheReportListsTheAddressesOpenedOldestFirst) {
+    SettingsApp app(options());
+    ASSERT_EQ(app.start(), "");
+    EXPECT_EQ(json::parse(app.report().toJson())["opened"], json::array());
+
+    Ref<UIApplication> application = UIApplication::sharedApplication();
+    for (const char* address : {"https://example.com/help", "tweetbot://user_profile/diva"}) {
+        application->openURL(NSURL::URLWithString(NSString::from(address)), nullptr, nullptr);
+    }
+    lumin::dispatch::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(json::parse(app.report().toJson())["opened"],
+              (json{"https://example.com/help", "tweetbot://user_profile/diva"}));
+    application->clearOpenedURLs();
 }
 
 TEST_F(SettingsPane, WritingOneSwitchPostsTheReloadSignalOnce) {
