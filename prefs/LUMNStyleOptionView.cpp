@@ -132,8 +132,9 @@ Ref<NSObject> LUMNStyleOptionView::initWithFrameAppearanceOptionImpl(CGRect fram
         checkView_->widthAnchor()->constraintEqualToConstant(22),
     }));
 
-    pressGesture_ = UILongPressGestureRecognizer::withTargetAction(
-        this, objc::sel<"handlePress:">());
+    pressGesture_ = objc::cast<UILongPressGestureRecognizer>(
+        objc::alloc<UILongPressGestureRecognizer>()->initWithTargetAction(
+            this, objc::sel<"handlePress:">()));
     pressGesture_->setAllowableMovement(lumin::prefs::pressAllowableMovement);
     pressGesture_->setMinimumPressDuration(lumin::prefs::pressDuration);
     addGestureRecognizer(pressGesture_);
