@@ -102,7 +102,10 @@ std::optional<CGRect> frameIn(const UIView* view, const UIView* space, const Pla
         return view->frame();
     }
     if (!parent) {
-        return std::nullopt; // a root other than the space's
+        if (view != spaceAt.root) {
+            return std::nullopt; // another tree
+        }
+        return CGRect{{-spaceAt.offset.x, -spaceAt.offset.y}, view->bounds().size};
     }
     const Placement parentAt = placementOf(parent.get());
     if (parentAt.root != spaceAt.root) {

@@ -187,6 +187,15 @@ void UIView::setFrameImpl(CGRect frame) {
     if (frame != old && !constraints_.empty()) {
         AutoLayout::frameChanged(*this);
     }
+    if (frame.origin != old.origin && frame.size == old.size) {
+        // Anchors in other branches are read relative to this view's place.
+        const bool placesByConstraints =
+            std::any_of(subviews_.begin(), subviews_.end(),
+                        [](const Ref<UIView>& subview) { return !subview->translatesMask_; });
+        if (placesByConstraints) {
+            setNeedsLayout();
+        }
+    }
 }
 
 void UIView::autoresizeSubviews(CGSize oldSize) {
