@@ -292,7 +292,7 @@ std::optional<CGFloat> AutoLayout::explicitLength(const UIView& view, LayoutAxis
     const NSLayoutAttribute wanted =
         axis == LayoutAxis::horizontal ? NSLayoutAttributeWidth : NSLayoutAttributeHeight;
     for (const Ref<NSLayoutConstraint>& constraint : AutoLayout::constraintsOf(view)) {
-        if (constraint->firstAttr() == wanted &&
+        if (constraint->active() && constraint->firstAttr() == wanted &&
             constraint->secondAttr() == NSLayoutAttributeNotAnAttribute &&
             constraint->first().get() == &view) {
             return std::max<CGFloat>(0, constraint->value());

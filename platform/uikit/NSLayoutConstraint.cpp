@@ -87,7 +87,7 @@ void forEachConstraint(NSArray* constraints, bool active) {
 
 Ref<UIView> NSLayoutConstraint::placedItem() const {
     Ref<UIView> first = first_.lock();
-    if (!first) {
+    if (!first || !active_) {
         return nullptr;
     }
     Ref<UIView> second = second_.lock();
@@ -160,17 +160,43 @@ void NSLayoutConstraint::setActiveImpl(bool active) {
         return; // nothing left to place
     }
     active_ = active;
-    for (const Ref<UIView>& view : {first, second}) {
-        if (!view || (view == second && second == first)) {
-            continue;
+    const auto update = [&](UIView* view, bool& listed) {
+        if (!view) {
+            return;
         }
         if (active) {
-            view->constraints_.push_back(self);
-        } else {
-            std::erase(view->constraints_, self);
+            if (listed) {
+                --view->inactiveConstraints_; // deactivated, never dropped
+            } else {
+                view->constraints_.push_back(self);
+                listed = true;
+            }
+            return;
         }
+        // Dropped together once they are half the list, so that deactivating
+        // every constraint of a view costs time in proportion to their number.
+        ++view->inactiveConstraints_;
+        if (2 * view->inactiveConstraints_ >= view->constraints_.size()) {
+            dropInactive(*view);
+        }
+    };
+    update(first.get(), listedByFirst_);
+    if (second != first) {
+        update(second.get(), listedBySecond_);
     }
     requestLayout();
+}
+
+void NSLayoutConstraint::dropInactive(UIView& view) {
+    std::erase_if(view.constraints_, [&view](const Ref<NSLayoutConstraint>& constraint) {
+        if (constraint->active_) {
+            return false;
+        }
+        (constraint->first_.lock().get() == &view ? constraint->listedByFirst_
+                                                  : constraint->listedBySecond_) = false;
+        return true;
+    });
+    view.inactiveConstraints_ = 0;
 }
 
 void NSLayoutConstraint::activateImpl(NSArray* constraints) {

@@ -28,7 +28,8 @@ inline constexpr NSLayoutAttribute NSLayoutAttributeCenterY = 10;
 //
 // Ownership. An active constraint is held by the views it involves; it holds
 // them weakly, so a view that goes leaves it inert, and nothing cycles.
-// Deactivating it lets the views go of it.
+// Deactivating it lets the views go of it (in a batch, once the inactive
+// make up half of a view's list, so that each costs constant time).
 //
 // Which view it places. The view whose frame it sets is the first item,
 // unless the first item translates its autoresizing mask into constraints
@@ -70,8 +71,8 @@ public:
     NSLayoutAttribute secondAttr() const { return secondAttribute_; }
     CGFloat value() const { return constant_; }
     bool active() const { return active_; }
-    // The view the constraint places (see above); none when it places none
-    // or an item is gone.
+    // The view the constraint places (see above); none when it places none,
+    // is inactive or an item is gone.
     Ref<UIView> placedItem() const;
     // Says once on standard error that the constraint was left out, and why.
     void reportIgnored(const char* why);
@@ -84,6 +85,11 @@ private:
     CGFloat constant_ = 0;
     bool active_ = false;
     bool reported_ = false;
+    // Whether the items' lists hold it (an inactive one may still be there).
+    bool listedByFirst_ = false;
+    bool listedBySecond_ = false;
+
+    static void dropInactive(UIView& view);
 
     // Asks the views involved, and those that place them, for layout.
     void requestLayout() const;

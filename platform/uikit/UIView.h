@@ -230,9 +230,12 @@ private:
     bool needsLayout_ = false;
     bool translatesMask_ = true;
     UIViewAutoresizing autoresizingMask_ = UIViewAutoresizingNone;
-    // The active constraints that involve the view, in the order they were
-    // activated; each is held by every view it involves.
+    // The constraints that involve the view, in the order they were
+    // activated; each is held by every view it involves. Deactivated ones
+    // stay until swept (see NSLayoutConstraint), and are skipped.
     std::vector<Ref<NSLayoutConstraint>> constraints_;
+    // How many of them were deactivated since the list was last swept.
+    std::size_t inactiveConstraints_ = 0;
     UIViewContentMode contentMode_ = UIViewContentModeScaleToFill;
     UIUserInterfaceStyle overrideStyle_ = UIUserInterfaceStyleUnspecified;
     // What `traitCollection` answers, and what the view was last told about

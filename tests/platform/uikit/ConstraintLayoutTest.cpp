@@ -266,6 +266,44 @@ TEST(ConstraintLayout, ViewsAndTheirConstraintsHoldNoCycle) {
     settle();
 }
 
+TEST(ConstraintLayout, DeactivatedConstraintsAreLetGoAndMayComeBack) {
+    auto parent = viewWithFrame(CGRectMake(0, 0, 100, 100));
+    auto child = viewWithFrame(CGRectMake(0, 0, 3, 3));
+    child->setTranslatesAutoresizingMaskIntoConstraints(false);
+    parent->addSubview(child);
+    Ref<NSLayoutConstraint> width = child->widthAnchor()->constraintEqualToConstant(10);
+    std::vector<WeakRef<NSLayoutConstraint>> others;
+    {
+        auto all =
+            arrayOf({child->topAnchor()->constraintEqualToAnchor(parent->topAnchor(), 1),
+                     child->leadingAnchor()->constraintEqualToAnchor(parent->leadingAnchor()),
+                     width, child->heightAnchor()->constraintEqualToConstant(10),
+                     child->centerXAnchor()->constraintEqualToAnchor(parent->leadingAnchor(), 5)});
+        NSLayoutConstraint::activateConstraints(all);
+        settle();
+        ASSERT_EQ(child->frame(), CGRectMake(0, 1, 10, 10));
+        for (const Ref<NSObject>& object : all->objects()) {
+            if (object != width) {
+                others.emplace_back(objc::cast<NSLayoutConstraint>(object.get()));
+            }
+        }
+        NSLayoutConstraint::deactivateConstraints(all);
+    }
+    for (const auto& other : others) {
+        EXPECT_EQ(other.lock(), nullptr);
+    }
+    child->setFrame(CGRectMake(0, 0, 3, 3));
+    settle();
+    EXPECT_EQ(child->frame(), CGRectMake(0, 0, 3, 3));
+    for (int round = 0; round < 2; ++round) {
+        width->setActive(true);
+        settle();
+        EXPECT_EQ(child->frame(), CGRectMake(0, 0, 10, 3));
+        width->setActive(false);
+        child->setFrame(CGRectMake(0, 0, 3, 3));
+    }
+}
+
 TEST(ConstraintLayout, ALeftOutConstraintIsSaidOnceAndNothingElseSuffers) {
     Scene scene(false);
     auto stranger = objc::make<UIView>(); // in no tree of the scene
