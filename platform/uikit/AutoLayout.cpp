@@ -360,6 +360,19 @@ void AutoLayout::frameChanged(const UIView& view) {
     }
 }
 
+void AutoLayout::arrangedViewResized(const UIView& view) {
+    const Ref<UIView> parent = view.superview_.lock();
+    if (!parent || !isArrangedBy(*parent.get(), view)) {
+        return;
+    }
+    parent->setNeedsLayout();
+    if (!parent->translatesMask_) {
+        if (Ref<UIView> above = parent->superview_.lock()) {
+            above->setNeedsLayout();
+        }
+    }
+}
+
 AutoLayout::Span AutoLayout::autoresized(Span span, CGFloat oldSuperLength, CGFloat newSuperLength,
                                          bool flexibleLeadingMargin, bool flexibleLength,
                                          bool flexibleTrailingMargin) {

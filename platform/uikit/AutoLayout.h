@@ -37,6 +37,11 @@ public:
     // the superviews of the views they place for layout.
     static void frameChanged(const UIView& view);
 
+    // After the size of a view changed: a stack view arranging it lays out
+    // again, and so does the view placing that stack by constraints, whose
+    // size follows its arrangement. A no-op for other views.
+    static void arrangedViewResized(const UIView& view);
+
     // The span of a subview along one axis after its superview's length
     // changed, by its autoresizing flags (see `UIView.h`).
     struct Span {

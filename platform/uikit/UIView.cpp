@@ -183,6 +183,7 @@ void UIView::setFrameImpl(CGRect frame) {
     if (frame.size != old.size) {
         autoresizeSubviews(old.size);
         setNeedsLayout();
+        AutoLayout::arrangedViewResized(*this);
     }
     if (frame != old && !constraints_.empty()) {
         AutoLayout::frameChanged(*this);

@@ -98,6 +98,21 @@ TEST(AnchoredLayout, TheAvatarHeaderFollowsALaterChangeOfWidth) {
     EXPECT_EQ(stack.origin.y + stack.size.height, 140);
 }
 
+// A longer name, measured again, widens the stack about the same centre.
+TEST(AnchoredLayout, TheAvatarHeaderFollowsANewName) {
+    AvatarHeader scene;
+    scene.header->setFrame(CGRectMake(0, 0, 375, 115));
+    settle();
+    const CGFloat before = scene.name->frame().size.width;
+    scene.name->setText(NSString::from("Norvale Lumineux"));
+    scene.name->sizeToFit();
+    settle();
+    const CGFloat after = scene.name->frame().size.width;
+    ASSERT_GT(after, before);
+    EXPECT_EQ(scene.stack->frame(), CGRectMake((375 - (110 + after)) / 2, 35, 110 + after, 80));
+    EXPECT_EQ(scene.name->frame().origin.x, 110);
+}
+
 // The style picker: a cell holding a row of tiles, each an image over a name
 // over a badge, pinned to the cell itself from inside its content view.
 struct StylePicker {
