@@ -93,7 +93,10 @@ inline constexpr UIViewAutoresizing UIViewAutoresizingFlexibleBottomMargin = 32;
 // Constraints are taken in the order they were activated; one that disagrees
 // with those before it (another length, a pin that would need another
 // length, a negative length) or whose views share no ancestor is left out,
-// and said once on standard error.
+// and said once on standard error. The superview lays out again when a
+// constraint placing the view is activated, deactivated or given another
+// constant, when a view such a constraint involves changes its frame, and
+// when the superview moves (anchors elsewhere are read relative to it).
 //
 // Drawing. What a renderer draws of a view is what it holds: its background
 // colour in its layer's shape (rounded corners) over the layer's backdrop,
