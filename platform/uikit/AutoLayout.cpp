@@ -218,10 +218,13 @@ void place(UIView& parent, UIView& view, const Placement& parentAt) {
             continue; // only a length equals a constant
         }
         Pins& axis = pins[reading->attribute.axis == LayoutAxis::horizontal ? 0 : 1];
+        // The same pin twice must agree; a new pin must agree with the rest.
         Pins tried = axis;
         std::optional<CGFloat>& slot = tried[reading->attribute.role];
+        const bool repeatsAnother = slot && !near(*slot, target);
+        slot = target;
         std::optional<CGFloat> implied;
-        if ((slot && !near(*slot, target)) || !(slot = target, tried.consistent(implied))) {
+        if (repeatsAnother || !tried.consistent(implied)) {
             constraint->reportIgnored("it conflicts with the constraints before it");
             continue;
         }
