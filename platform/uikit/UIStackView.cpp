@@ -2,6 +2,7 @@
 
 #include "platform/foundation/NSArray.h"
 #include "platform/objc/Message.h"
+#include "platform/uikit/AutoLayout.h"
 
 #include <algorithm>
 #include <cassert>
@@ -9,7 +10,9 @@
 
 LUMIN_IMPLEMENT_CLASS(UIStackView, InitWithArrangedSubviews, ArrangedSubviews, AddArrangedSubview,
                       RemoveArrangedSubview, Axis, SetAxis, Spacing, SetSpacing, Distribution,
-                      SetDistribution, LayoutSubviews, SizeThatFits)
+                      SetDistribution, Alignment, SetAlignment, LayoutSubviews, SizeThatFits)
+
+using lumin::uikit::AutoLayout;
 
 Ref<UIStackView> UIStackView::stackWithArrangedSubviews(Borrowed<NSArray> views) {
     return objc::cast<UIStackView>(objc::alloc<UIStackView>()->initWithArrangedSubviews(views));
@@ -46,6 +49,16 @@ UIStackViewDistribution UIStackView::distribution() const {
 }
 void UIStackView::setDistribution(UIStackViewDistribution distribution) {
     SetDistribution::send(this, distribution);
+}
+UIStackViewAlignment UIStackView::alignment() const {
+    return Alignment::send(this);
+}
+void UIStackView::setAlignment(UIStackViewAlignment alignment) {
+    SetAlignment::send(this, alignment);
+}
+
+bool UIStackView::arranges(const UIView* view) const {
+    return members_.contains(view) && view->superview().get() == this;
 }
 
 // ---- the arrangement ------------------------------------------------------------
@@ -133,10 +146,21 @@ void UIStackView::setSpacingImpl(CGFloat spacing) {
 
 void UIStackView::setDistributionImpl(UIStackViewDistribution distribution) {
     assert((distribution == UIStackViewDistributionFill ||
-            distribution == UIStackViewDistributionFillEqually) &&
+            distribution == UIStackViewDistributionFillEqually ||
+            distribution == UIStackViewDistributionEqualSpacing ||
+            distribution == UIStackViewDistributionEqualCentering) &&
            "a distribution this platform does not carry");
     if (distribution != distribution_) {
         distribution_ = distribution;
+        setNeedsLayout();
+    }
+}
+
+void UIStackView::setAlignmentImpl(UIStackViewAlignment alignment) {
+    assert(alignment >= UIStackViewAlignmentFill && alignment <= UIStackViewAlignmentLastBaseline &&
+           "not a stack alignment");
+    if (alignment != alignment_) {
+        alignment_ = alignment;
         setNeedsLayout();
     }
 }
@@ -163,6 +187,16 @@ std::vector<Ref<UIView>> visibleOnly(std::vector<Ref<UIView>> views) {
     return views;
 }
 
+// The distance between neighbouring centres that keeps every gap at least
+// `spacing` wide.
+CGFloat closestCentres(const std::vector<CGFloat>& lengths, CGFloat spacing) {
+    CGFloat closest = 0;
+    for (std::size_t i = 0; i + 1 < lengths.size(); ++i) {
+        closest = std::max(closest, spacing + (lengths[i] + lengths[i + 1]) / 2);
+    }
+    return closest;
+}
+
 } // namespace
 
 void UIStackView::layoutSubviewsImpl() {
@@ -175,27 +209,70 @@ void UIStackView::layoutSubviewsImpl() {
     const CGSize size = bounds().size;
     const CGFloat length = along(size);
     const CGFloat thickness = across(size);
-    const CGFloat spacingTotal = spacing_ * static_cast<CGFloat>(views.size() - 1);
+    const std::size_t count = views.size();
+    const CGFloat gaps = static_cast<CGFloat>(count - 1);
+    const CGFloat spacingTotal = spacing_ * gaps;
 
+    std::vector<CGSize> own;
+    own.reserve(count);
+    for (const Ref<UIView>& view : views) {
+        own.push_back(AutoLayout::layoutSize(*view.get(), size));
+    }
     std::vector<CGFloat> lengths;
+    lengths.reserve(count);
+    for (const CGSize& fitting : own) {
+        lengths.push_back(along(fitting));
+    }
+    // Where each view starts along the axis.
+    std::vector<CGFloat> starts(count, 0);
+    CGFloat gap = spacing_;
     if (distribution_ == UIStackViewDistributionFillEqually) {
-        const CGFloat share = (length - spacingTotal) / static_cast<CGFloat>(views.size());
-        lengths.assign(views.size(), std::max<CGFloat>(0, share));
-    } else {
+        const CGFloat share = (length - spacingTotal) / static_cast<CGFloat>(count);
+        lengths.assign(count, std::max<CGFloat>(0, share));
+    } else if (distribution_ == UIStackViewDistributionFill) {
         CGFloat taken = spacingTotal;
-        for (std::size_t i = 0; i + 1 < views.size(); ++i) {
-            lengths.push_back(along(views[i]->sizeThatFits(size)));
-            taken += lengths.back();
+        for (std::size_t i = 0; i + 1 < count; ++i) {
+            taken += lengths[i];
         }
-        lengths.push_back(std::max<CGFloat>(0, length - taken));
+        lengths.back() = std::max<CGFloat>(0, length - taken);
+    } else if (distribution_ == UIStackViewDistributionEqualSpacing && count > 1) {
+        CGFloat total = 0;
+        for (CGFloat each : lengths) {
+            total += each;
+        }
+        gap = std::max(spacing_, (length - total) / gaps);
+    }
+    if (distribution_ == UIStackViewDistributionEqualCentering && count > 1) {
+        const CGFloat ends = (lengths.front() + lengths.back()) / 2;
+        const CGFloat apart = std::max(closestCentres(lengths, spacing_), (length - ends) / gaps);
+        const CGFloat firstCentre = lengths.front() / 2;
+        for (std::size_t i = 0; i < count; ++i) {
+            starts[i] = firstCentre + apart * static_cast<CGFloat>(i) - lengths[i] / 2;
+        }
+    } else {
+        CGFloat position = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            starts[i] = position;
+            position += lengths[i] + gap;
+        }
     }
 
-    CGFloat position = 0;
-    for (std::size_t i = 0; i < views.size(); ++i) {
-        const CGPoint origin =
-            axis_ == UILayoutConstraintAxisHorizontal ? CGPoint{position, 0} : CGPoint{0, position};
-        views[i]->setFrame(CGRect{origin, sizeFrom(lengths[i], thickness)});
-        position += lengths[i] + spacing_;
+    for (std::size_t i = 0; i < count; ++i) {
+        CGFloat across = thickness;
+        CGFloat offset = 0;
+        if (alignment_ != UIStackViewAlignmentFill) {
+            across = this->across(own[i]);
+            if (alignment_ == UIStackViewAlignmentCenter) {
+                offset = (thickness - across) / 2;
+            } else if (alignment_ == UIStackViewAlignmentTrailing ||
+                       alignment_ == UIStackViewAlignmentLastBaseline) {
+                offset = thickness - across;
+            }
+        }
+        const CGPoint origin = axis_ == UILayoutConstraintAxisHorizontal
+                                   ? CGPoint{starts[i], offset}
+                                   : CGPoint{offset, starts[i]};
+        views[i]->setFrame(CGRect{origin, sizeFrom(lengths[i], across)});
     }
 }
 
@@ -204,11 +281,14 @@ CGSize UIStackView::sizeThatFitsImpl(CGSize size) const {
     if (views.empty()) {
         return CGSizeZero;
     }
+    std::vector<CGFloat> lengths;
+    lengths.reserve(views.size());
     CGFloat total = 0;
     CGFloat longest = 0;
     CGFloat thickest = 0;
     for (const Ref<UIView>& view : views) {
-        const CGSize fitting = view->sizeThatFits(size);
+        const CGSize fitting = AutoLayout::layoutSize(*view.get(), size);
+        lengths.push_back(along(fitting));
         total += along(fitting);
         longest = std::max(longest, along(fitting));
         thickest = std::max(thickest, across(fitting));
@@ -217,6 +297,10 @@ CGSize UIStackView::sizeThatFitsImpl(CGSize size) const {
     if (distribution_ == UIStackViewDistributionFillEqually) {
         // Equal shares: each as long as the longest needs.
         total = longest * count;
+    }
+    if (distribution_ == UIStackViewDistributionEqualCentering && views.size() > 1) {
+        const CGFloat ends = (lengths.front() + lengths.back()) / 2;
+        return sizeFrom(ends + closestCentres(lengths, spacing_) * (count - 1), thickest);
     }
     return sizeFrom(total + spacing_ * (count - 1), thickest);
 }

@@ -15,14 +15,29 @@ using UILayoutConstraintAxis = long;
 inline constexpr UILayoutConstraintAxis UILayoutConstraintAxisHorizontal = 0;
 inline constexpr UILayoutConstraintAxis UILayoutConstraintAxisVertical = 1;
 
-// How a stack shares its length among its views. Only the two that this
-// platform's views use are carried.
+// How a stack shares its length among its views; the platform's values
+// (filling proportionally is not carried).
 using UIStackViewDistribution = long;
 inline constexpr UIStackViewDistribution UIStackViewDistributionFill = 0;
 inline constexpr UIStackViewDistribution UIStackViewDistributionFillEqually = 1;
+inline constexpr UIStackViewDistribution UIStackViewDistributionEqualSpacing = 3;
+inline constexpr UIStackViewDistribution UIStackViewDistributionEqualCentering = 4;
 
-// A view that lines up its arranged subviews along an axis, with a fixed
-// spacing between them, each filling the stack across the axis.
+// Where a stack puts its views across its axis; the platform's values. Top
+// is leading and bottom trailing; a baseline alignment acts as the edge on
+// its side (views here have no baselines of their own).
+using UIStackViewAlignment = long;
+inline constexpr UIStackViewAlignment UIStackViewAlignmentFill = 0;
+inline constexpr UIStackViewAlignment UIStackViewAlignmentLeading = 1;
+inline constexpr UIStackViewAlignment UIStackViewAlignmentTop = 1;
+inline constexpr UIStackViewAlignment UIStackViewAlignmentFirstBaseline = 2;
+inline constexpr UIStackViewAlignment UIStackViewAlignmentCenter = 3;
+inline constexpr UIStackViewAlignment UIStackViewAlignmentTrailing = 4;
+inline constexpr UIStackViewAlignment UIStackViewAlignmentBottom = 4;
+inline constexpr UIStackViewAlignment UIStackViewAlignmentLastBaseline = 5;
+
+// A view that lines up its arranged subviews along an axis, with a spacing
+// between them.
 //
 // Arranged subviews are subviews too: arranging a view adds it as a subview
 // (moving it to the end of the arrangement if it was there already);
@@ -30,12 +45,33 @@ inline constexpr UIStackViewDistribution UIStackViewDistributionFillEqually = 1;
 // subview, while removing it from the stack (`removeFromSuperview`) takes it
 // out of both, as on the platform. Hidden views take no room.
 //
+// The stack places and sizes its arranged views whether or not they
+// translate their autoresizing masks. A view's own size is its constant
+// width and height constraints where it has them, else its size that fits
+// (see `lumin::uikit::AutoLayout::layoutSize`, offered the stack's size).
+//
 // Distribution along the axis:
-// - fill: each view keeps its own length (`sizeThatFits:` with the stack's
-//   size), and the last visible view takes up the slack, growing or
-//   shrinking, never below zero;
-// - fill equally: the length less the spacing is shared equally.
-// A change of the arrangement, axis, spacing or distribution asks for layout.
+// - fill: each view keeps its own length, and the last visible view takes up
+//   the slack, growing or shrinking, never below zero;
+// - fill equally: the length less the spacing is shared equally;
+// - equal spacing: each view keeps its own length, and the slack is shared
+//   equally between the gaps, which are never narrower than the spacing;
+// - equal centering: each view keeps its own length, the first starts at the
+//   leading end, and the centres are equally far apart, as far as fills the
+//   stack, but never so close that a gap is narrower than the spacing.
+// With the last two a stack too short for its views is overrun: the views
+// keep their lengths and the gaps their spacing, past the trailing end
+// (nothing is squeezed out of sight, and the overrun is easy to see).
+//
+// Across the axis: fill stretches every view to the stack's thickness; the
+// other alignments keep each view's own thickness and put it at the leading
+// (top) edge, the centre, or the trailing (bottom) edge.
+//
+// The size that fits: along the axis, what the distribution needs for the
+// views' own lengths and the spacing (for fill equally, every view as long as
+// the longest); across it, the thickest view.
+// A change of the arrangement, axis, spacing, distribution or alignment asks
+// for layout.
 class UIStackView : public UIView {
     LUMIN_OBJECT(UIStackView, UIView)
 public:
@@ -56,6 +92,12 @@ public:
     void setSpacing(CGFloat spacing);
     UIStackViewDistribution distribution() const;
     void setDistribution(UIStackViewDistribution distribution);
+    UIStackViewAlignment alignment() const;
+    void setAlignment(UIStackViewAlignment alignment);
+
+    // Whether the view is in the arrangement and still a subview: C++ only,
+    // constant time.
+    bool arranges(const UIView* view) const;
 
 private:
     // Strong, as on the platform; entries that left the stack's subviews are
@@ -67,6 +109,7 @@ private:
     UILayoutConstraintAxis axis_ = UILayoutConstraintAxisHorizontal;
     CGFloat spacing_ = 0;
     UIStackViewDistribution distribution_ = UIStackViewDistributionFill;
+    UIStackViewAlignment alignment_ = UIStackViewAlignmentFill;
 
     // The arranged views that are still subviews, in order.
     std::vector<Ref<UIView>> currentArrangement() const;
@@ -87,9 +130,9 @@ private:
     void setSpacingImpl(CGFloat spacing);
     UIStackViewDistribution distributionImpl() const { return distribution_; }
     void setDistributionImpl(UIStackViewDistribution distribution);
+    UIStackViewAlignment alignmentImpl() const { return alignment_; }
+    void setAlignmentImpl(UIStackViewAlignment alignment);
     void layoutSubviewsImpl();
-    // Along the axis: the lengths that fit plus the spacing; across it: the
-    // largest that fits.
     CGSize sizeThatFitsImpl(CGSize size) const;
 
 public:
@@ -107,6 +150,8 @@ public:
     using SetSpacing = objc::Message<"setSpacing:", &UIStackView::setSpacingImpl>;
     using Distribution = objc::Message<"distribution", &UIStackView::distributionImpl>;
     using SetDistribution = objc::Message<"setDistribution:", &UIStackView::setDistributionImpl>;
+    using Alignment = objc::Message<"alignment", &UIStackView::alignmentImpl>;
+    using SetAlignment = objc::Message<"setAlignment:", &UIStackView::setAlignmentImpl>;
     using LayoutSubviews = objc::Override<UIView::LayoutSubviews, &UIStackView::layoutSubviewsImpl>;
     using SizeThatFits = objc::Override<UIView::SizeThatFits, &UIStackView::sizeThatFitsImpl>;
 };

@@ -3,8 +3,11 @@
 #include "platform/foundation/NSArray.h"
 #include "platform/objc/Message.h"
 #include "platform/uikit/AnimationLog.h"
+#include "platform/uikit/AutoLayout.h"
 #include "platform/uikit/CALayer.h"
 #include "platform/uikit/LayoutPass.h"
+#include "platform/uikit/NSLayoutAnchor.h"
+#include "platform/uikit/NSLayoutConstraint.h"
 #include "platform/uikit/UIColor.h"
 #include "platform/uikit/UIEvent.h"
 #include "platform/uikit/UIGestureRecognizer.h"
@@ -17,6 +20,7 @@
 #include <utility>
 
 using lumin::uikit::AnimationLog;
+using lumin::uikit::AutoLayout;
 using lumin::uikit::LayoutPass;
 
 LUMIN_IMPLEMENT_CLASS(UIView, Init, InitWithFrame, Frame, SetFrame, Bounds, Superview, Subviews,
@@ -28,7 +32,11 @@ LUMIN_IMPLEMENT_CLASS(UIView, Init, InitWithFrame, Frame, SetFrame, Bounds, Supe
                       LayoutIfNeeded, LayoutSubviews, SizeThatFits, SizeToFit, DidMoveToSuperview,
                       NextResponder, AnimateWithDurationAnimations, HitTest, PointInside,
                       IsUserInteractionEnabled, SetUserInteractionEnabled, AddGestureRecognizer,
-                      RemoveGestureRecognizer, GestureRecognizers)
+                      RemoveGestureRecognizer, GestureRecognizers,
+                      TranslatesAutoresizingMaskIntoConstraints,
+                      SetTranslatesAutoresizingMaskIntoConstraints, AutoresizingMask,
+                      SetAutoresizingMask, TopAnchor, BottomAnchor, LeadingAnchor, TrailingAnchor,
+                      CenterXAnchor, CenterYAnchor, WidthAnchor, HeightAnchor)
 
 UIView::UIView()
     : layer_(objc::make<CALayer>()), style_(UIScreen::shared().displayUserInterfaceStyle()),
@@ -171,11 +179,50 @@ Ref<NSObject> UIView::initWithFrameImpl(CGRect frame) {
 }
 
 void UIView::setFrameImpl(CGRect frame) {
-    const bool resized = frame.size != frame_.size;
+    const CGRect old = frame_;
     frame_ = frame;
     AnimationLog::main().noteChange(this, "frame");
-    if (resized) {
+    if (frame.size != old.size) {
+        autoresizeSubviews(old.size);
         setNeedsLayout();
+        AutoLayout::arrangedViewResized(*this);
+    }
+    if (frame != old && !constraints_.empty()) {
+        AutoLayout::frameChanged(*this);
+    }
+    if (frame.origin != old.origin && frame.size == old.size) {
+        // Anchors in other branches are read relative to this view's place.
+        const bool placesByConstraints =
+            std::any_of(subviews_.begin(), subviews_.end(),
+                        [](const Ref<UIView>& subview) { return !subview->translatesMask_; });
+        if (placesByConstraints) {
+            setNeedsLayout();
+        }
+    }
+}
+
+void UIView::autoresizeSubviews(CGSize oldSize) {
+    const CGSize size = frame_.size;
+    // A copy: a subview's setFrame: may change the tree.
+    const std::vector<Ref<UIView>> subviews = subviews_;
+    for (const Ref<UIView>& subview : subviews) {
+        const UIViewAutoresizing mask = subview->autoresizingMask_;
+        if (!subview->translatesMask_ || mask == UIViewAutoresizingNone) {
+            continue;
+        }
+        const CGRect from = subview->frame();
+        const AutoLayout::Span x = AutoLayout::autoresized(
+            {from.origin.x, from.size.width}, oldSize.width, size.width,
+            mask & UIViewAutoresizingFlexibleLeftMargin, mask & UIViewAutoresizingFlexibleWidth,
+            mask & UIViewAutoresizingFlexibleRightMargin);
+        const AutoLayout::Span y = AutoLayout::autoresized(
+            {from.origin.y, from.size.height}, oldSize.height, size.height,
+            mask & UIViewAutoresizingFlexibleTopMargin, mask & UIViewAutoresizingFlexibleHeight,
+            mask & UIViewAutoresizingFlexibleBottomMargin);
+        const CGRect to = CGRectMake(x.position, y.position, x.length, y.length);
+        if (to != from) {
+            subview->setFrame(to);
+        }
     }
 }
 
@@ -391,6 +438,90 @@ void UIView::collectStyleChanges(std::vector<Ref<UIView>>& changed) {
     }
 }
 
+// ---- constraints ---------------------------------------------------------------------
+
+bool UIView::translatesAutoresizingMaskIntoConstraints() const {
+    return TranslatesAutoresizingMaskIntoConstraints::send(this);
+}
+void UIView::setTranslatesAutoresizingMaskIntoConstraints(bool translates) {
+    SetTranslatesAutoresizingMaskIntoConstraints::send(this, translates);
+}
+UIViewAutoresizing UIView::autoresizingMask() const {
+    return AutoresizingMask::send(this);
+}
+void UIView::setAutoresizingMask(UIViewAutoresizing mask) {
+    SetAutoresizingMask::send(this, mask);
+}
+Ref<NSLayoutYAxisAnchor> UIView::topAnchor() const {
+    return TopAnchor::send(this);
+}
+Ref<NSLayoutYAxisAnchor> UIView::bottomAnchor() const {
+    return BottomAnchor::send(this);
+}
+Ref<NSLayoutXAxisAnchor> UIView::leadingAnchor() const {
+    return LeadingAnchor::send(this);
+}
+Ref<NSLayoutXAxisAnchor> UIView::trailingAnchor() const {
+    return TrailingAnchor::send(this);
+}
+Ref<NSLayoutXAxisAnchor> UIView::centerXAnchor() const {
+    return CenterXAnchor::send(this);
+}
+Ref<NSLayoutYAxisAnchor> UIView::centerYAnchor() const {
+    return CenterYAnchor::send(this);
+}
+Ref<NSLayoutDimension> UIView::widthAnchor() const {
+    return WidthAnchor::send(this);
+}
+Ref<NSLayoutDimension> UIView::heightAnchor() const {
+    return HeightAnchor::send(this);
+}
+
+void UIView::setTranslatesImpl(bool translates) {
+    if (translates == translatesMask_) {
+        return;
+    }
+    translatesMask_ = translates;
+    // Who places the view changed.
+    if (Ref<UIView> parent = superview_.lock()) {
+        parent->setNeedsLayout();
+    }
+}
+
+namespace {
+
+template <class Anchor>
+Ref<Anchor> anchorOf(const UIView* view, NSLayoutAttribute attribute) {
+    return objc::cast<Anchor>(NSLayoutAnchor::of(const_cast<UIView*>(view), attribute));
+}
+
+} // namespace
+
+Ref<NSLayoutYAxisAnchor> UIView::topAnchorImpl() const {
+    return anchorOf<NSLayoutYAxisAnchor>(this, NSLayoutAttributeTop);
+}
+Ref<NSLayoutYAxisAnchor> UIView::bottomAnchorImpl() const {
+    return anchorOf<NSLayoutYAxisAnchor>(this, NSLayoutAttributeBottom);
+}
+Ref<NSLayoutXAxisAnchor> UIView::leadingAnchorImpl() const {
+    return anchorOf<NSLayoutXAxisAnchor>(this, NSLayoutAttributeLeading);
+}
+Ref<NSLayoutXAxisAnchor> UIView::trailingAnchorImpl() const {
+    return anchorOf<NSLayoutXAxisAnchor>(this, NSLayoutAttributeTrailing);
+}
+Ref<NSLayoutXAxisAnchor> UIView::centerXAnchorImpl() const {
+    return anchorOf<NSLayoutXAxisAnchor>(this, NSLayoutAttributeCenterX);
+}
+Ref<NSLayoutYAxisAnchor> UIView::centerYAnchorImpl() const {
+    return anchorOf<NSLayoutYAxisAnchor>(this, NSLayoutAttributeCenterY);
+}
+Ref<NSLayoutDimension> UIView::widthAnchorImpl() const {
+    return anchorOf<NSLayoutDimension>(this, NSLayoutAttributeWidth);
+}
+Ref<NSLayoutDimension> UIView::heightAnchorImpl() const {
+    return anchorOf<NSLayoutDimension>(this, NSLayoutAttributeHeight);
+}
+
 // ---- touches ---------------------------------------------------------------------------
 
 Ref<UIView> UIView::hitTest(CGPoint point, Borrowed<UIEvent> event) const {
@@ -445,6 +576,7 @@ void UIView::layoutIfMarked() {
         return;
     }
     needsLayout_ = false;
+    AutoLayout::placeConstrainedSubviews(*this);
     layoutSubviews();
 }
 

@@ -14,13 +14,28 @@
 
 class CALayer;
 class NSArray;
+class NSLayoutConstraint;
+class NSLayoutDimension;
+class NSLayoutXAxisAnchor;
+class NSLayoutYAxisAnchor;
 class UIColor;
 class UIEvent;
 class UIGestureRecognizer;
 class UIScreen;
 namespace lumin::uikit {
+class AutoLayout;
 class LayoutPass;
-}
+} // namespace lumin::uikit
+
+// How a view follows its superview's size: the platform's flags.
+using UIViewAutoresizing = unsigned long;
+inline constexpr UIViewAutoresizing UIViewAutoresizingNone = 0;
+inline constexpr UIViewAutoresizing UIViewAutoresizingFlexibleLeftMargin = 1;
+inline constexpr UIViewAutoresizing UIViewAutoresizingFlexibleWidth = 2;
+inline constexpr UIViewAutoresizing UIViewAutoresizingFlexibleRightMargin = 4;
+inline constexpr UIViewAutoresizing UIViewAutoresizingFlexibleTopMargin = 8;
+inline constexpr UIViewAutoresizing UIViewAutoresizingFlexibleHeight = 16;
+inline constexpr UIViewAutoresizing UIViewAutoresizingFlexibleBottomMargin = 32;
 
 // A rectangle of the screen in a tree of views. Views belong to the main
 // thread.
@@ -49,6 +64,40 @@ class LayoutPass;
 // or removing a subview marks the superview (and an added view itself).
 // `layoutIfNeeded` lays out at once the view and the views of its subtree that
 // are marked, parents first.
+//
+// Autoresizing. When a view's size changes, each subview that translates its
+// autoresizing mask (`translatesAutoresizingMaskIntoConstraints`, yes by
+// default) and has flexible parts in its mask is resized at once, one axis at
+// a time. Along an axis the superview's old length is split into the leading
+// margin, the subview's length and the trailing margin; the change of length
+// goes to the flexible parts:
+// - when every flexible part is positive, each takes a share of the change in
+//   proportion to its size (the platform's rule);
+// - otherwise (a part is zero or negative, as when the superview grows from
+//   zero size) the flexible parts share their new total equally: with both
+//   margins flexible the subview ends up centred, wherever it was.
+// A single flexible part takes the whole change either way. A length never
+// goes below zero.
+//
+// Constraints. A view that does not translate its mask is placed by the
+// active constraints that place it (see `NSLayoutConstraint`) when its
+// superview is laid out, before the superview's `layoutSubviews`, unless a
+// stack view arranges it. Anchors of a view in another branch of the tree are
+// read in the superview's coordinates through their common ancestor. Per
+// axis:
+// - length: a constant or another view's length, else the distance between
+//   two pins (leading and trailing, or an edge and the centre), else the
+//   view's own size (`lumin::uikit::AutoLayout::layoutSize`: for a stack view,
+//   its arrangement's);
+// - position: the leading (top) pin, else the centre pin, else the trailing
+//   (bottom) pin; with none the view keeps its origin.
+// Constraints are taken in the order they were activated; one that disagrees
+// with those before it (another length, a pin that would need another
+// length, a negative length) or whose views share no ancestor is left out,
+// and said once on standard error. The superview lays out again when a
+// constraint placing the view is activated, deactivated or given another
+// constant, when a view such a constraint involves changes its frame, and
+// when the superview moves (anchors elsewhere are read relative to it).
 //
 // Drawing. What a renderer draws of a view is what it holds: its background
 // colour in its layer's shape (rounded corners) over the layer's backdrop,
@@ -132,6 +181,22 @@ public:
 
     static void animateWithDuration(double duration, std::function<void()> animations);
 
+    // Yes by default: the frame is the view's own, and the autoresizing mask
+    // moves it. No: active constraints place it.
+    bool translatesAutoresizingMaskIntoConstraints() const;
+    void setTranslatesAutoresizingMaskIntoConstraints(bool translates);
+    UIViewAutoresizing autoresizingMask() const;
+    void setAutoresizingMask(UIViewAutoresizing mask);
+    // The view's attributes, to make constraints from.
+    Ref<NSLayoutYAxisAnchor> topAnchor() const;
+    Ref<NSLayoutYAxisAnchor> bottomAnchor() const;
+    Ref<NSLayoutXAxisAnchor> leadingAnchor() const;
+    Ref<NSLayoutXAxisAnchor> trailingAnchor() const;
+    Ref<NSLayoutXAxisAnchor> centerXAnchor() const;
+    Ref<NSLayoutYAxisAnchor> centerYAnchor() const;
+    Ref<NSLayoutDimension> widthAnchor() const;
+    Ref<NSLayoutDimension> heightAnchor() const;
+
     // Hit-testing, in the view's own coordinates: the frontmost, deepest view
     // under the point that is shown and takes touches; none when the point is
     // outside the view (`pointInside:withEvent:`: its bounds) or the view is
@@ -161,6 +226,8 @@ protected:
 
 private:
     friend class lumin::uikit::LayoutPass;
+    friend class lumin::uikit::AutoLayout;
+    friend class NSLayoutConstraint;
 
     CGRect frame_ = CGRectZero;
     WeakRef<UIView> superview_;
@@ -174,6 +241,14 @@ private:
     bool hidden_ = false;
     bool userInteractionEnabled_ = true;
     bool needsLayout_ = false;
+    bool translatesMask_ = true;
+    UIViewAutoresizing autoresizingMask_ = UIViewAutoresizingNone;
+    // The constraints that involve the view, in the order they were
+    // activated; each is held by every view it involves. Deactivated ones
+    // stay until swept (see NSLayoutConstraint), and are skipped.
+    std::vector<Ref<NSLayoutConstraint>> constraints_;
+    // How many of them were deactivated since the list was last swept.
+    std::size_t inactiveConstraints_ = 0;
     UIViewContentMode contentMode_ = UIViewContentModeScaleToFill;
     UIUserInterfaceStyle overrideStyle_ = UIUserInterfaceStyleUnspecified;
     // What `traitCollection` answers, and what the view was last told about
@@ -191,6 +266,8 @@ private:
     // Layout: clears the mark and sends layoutSubviews, if marked.
     void layoutIfMarked();
     void layoutSubtreeIfMarked();
+    // Moves the subviews that follow their mask after a change of size.
+    void autoresizeSubviews(CGSize oldSize);
     std::size_t depth() const;
     const UIView* findTag(long tag) const;
 
@@ -232,6 +309,19 @@ private:
     void didMoveToSuperviewImpl() {}
     Ref<UIResponder> nextResponderImpl() const { return superview_.lock(); }
     static void animateImpl(double duration, std::function<void()> animations);
+
+    bool translatesImpl() const { return translatesMask_; }
+    void setTranslatesImpl(bool translates);
+    UIViewAutoresizing autoresizingMaskImpl() const { return autoresizingMask_; }
+    void setAutoresizingMaskImpl(UIViewAutoresizing mask) { autoresizingMask_ = mask; }
+    Ref<NSLayoutYAxisAnchor> topAnchorImpl() const;
+    Ref<NSLayoutYAxisAnchor> bottomAnchorImpl() const;
+    Ref<NSLayoutXAxisAnchor> leadingAnchorImpl() const;
+    Ref<NSLayoutXAxisAnchor> trailingAnchorImpl() const;
+    Ref<NSLayoutXAxisAnchor> centerXAnchorImpl() const;
+    Ref<NSLayoutYAxisAnchor> centerYAnchorImpl() const;
+    Ref<NSLayoutDimension> widthAnchorImpl() const;
+    Ref<NSLayoutDimension> heightAnchorImpl() const;
 
     Ref<UIView> hitTestImpl(CGPoint point, UIEvent* event) const;
     bool pointInsideImpl(CGPoint point, UIEvent* event) const;
@@ -297,6 +387,21 @@ public:
     using SizeToFit = objc::Message<"sizeToFit", &UIView::sizeToFitImpl>;
     using DidMoveToSuperview = objc::Message<"didMoveToSuperview", &UIView::didMoveToSuperviewImpl>;
     using NextResponder = objc::Override<UIResponder::NextResponder, &UIView::nextResponderImpl>;
+    using TranslatesAutoresizingMaskIntoConstraints =
+        objc::Message<"translatesAutoresizingMaskIntoConstraints", &UIView::translatesImpl>;
+    using SetTranslatesAutoresizingMaskIntoConstraints =
+        objc::Message<"setTranslatesAutoresizingMaskIntoConstraints:", &UIView::setTranslatesImpl>;
+    using AutoresizingMask = objc::Message<"autoresizingMask", &UIView::autoresizingMaskImpl>;
+    using SetAutoresizingMask =
+        objc::Message<"setAutoresizingMask:", &UIView::setAutoresizingMaskImpl>;
+    using TopAnchor = objc::Message<"topAnchor", &UIView::topAnchorImpl>;
+    using BottomAnchor = objc::Message<"bottomAnchor", &UIView::bottomAnchorImpl>;
+    using LeadingAnchor = objc::Message<"leadingAnchor", &UIView::leadingAnchorImpl>;
+    using TrailingAnchor = objc::Message<"trailingAnchor", &UIView::trailingAnchorImpl>;
+    using CenterXAnchor = objc::Message<"centerXAnchor", &UIView::centerXAnchorImpl>;
+    using CenterYAnchor = objc::Message<"centerYAnchor", &UIView::centerYAnchorImpl>;
+    using WidthAnchor = objc::Message<"widthAnchor", &UIView::widthAnchorImpl>;
+    using HeightAnchor = objc::Message<"heightAnchor", &UIView::heightAnchorImpl>;
     using AnimateWithDurationAnimations =
         objc::ClassMessage<"animateWithDuration:animations:", &UIView::animateImpl>;
 };

@@ -7,6 +7,7 @@
 #include "platform/graphics/CGImage.h"
 #include "platform/graphics/PixelView.h"
 #include "platform/graphics/Resampler.h"
+#include "platform/uikit/UIColor.h"
 #include "platform/uikit/UIImage.h"
 #include "platform/uikit/UIViewContentMode.h"
 #include "platform/uikit/render/CairoHandles.h"
@@ -17,18 +18,33 @@
 #include <cairo.h>
 #include <climits>
 #include <cmath>
+#include <optional>
 
-// How an image view is drawn: its image placed by the content mode.
+// How an image view is drawn: its image placed by the content mode, as it is
+// or, for a template image, as a shape in the view's tint colour.
 
 namespace {
 
 using namespace lumin::uikit;
 
-void paintPatch(cairo_t* cairo, cairo_surface_t* patch, int left, int top, double alpha) {
+// The patch as it is or, for a template, its alpha filled with the tint
+// (none without a tint that has components: nothing is drawn).
+struct Ink {
+    bool isTemplate = false;
+    std::optional<ColorComponents::Rgba> tint;
+};
+
+void paintPatch(cairo_t* cairo, cairo_surface_t* patch, int left, int top, double alpha,
+                const Ink& ink) {
     cairo_save(cairo);
     cairo_identity_matrix(cairo);
-    cairo_set_source_surface(cairo, patch, left, top);
-    cairo_paint_with_alpha(cairo, alpha);
+    if (!ink.isTemplate) {
+        cairo_set_source_surface(cairo, patch, left, top);
+        cairo_paint_with_alpha(cairo, alpha);
+    } else if (ink.tint) {
+        setSource(cairo, *ink.tint, alpha);
+        cairo_mask_surface(cairo, patch, left, top);
+    }
     cairo_restore(cairo);
 }
 
@@ -47,6 +63,11 @@ void paintImageView(const UIView& drawn, const PaintCanvas& canvas) {
     const Ref<CGImage> bitmap = image->CGImage();
     if (!bitmap) {
         return;
+    }
+    Ink ink;
+    ink.isTemplate = image->renderingMode() == UIImageRenderingModeAlwaysTemplate;
+    if (ink.isTemplate) {
+        ink.tint = rgbaOf(view.tintColor());
     }
     const CGRect placed =
         placeContent(view.contentMode(), CGRect{CGPointZero, size}, image->size());
@@ -80,7 +101,7 @@ void paintImageView(const UIView& drawn, const PaintCanvas& canvas) {
     const ScaledImageCache::Placement placement{left,      top,      right,      bottom,
                                                 patchLeft, patchTop, patchRight, patchBottom};
     if (cairo_surface_t* kept = canvas.scaledImages.find(bitmap.get(), placement)) {
-        paintPatch(canvas.cairo, kept, patchLeft, patchTop, alpha);
+        paintPatch(canvas.cairo, kept, patchLeft, patchTop, alpha, ink);
         return;
     }
 
@@ -108,7 +129,7 @@ void paintImageView(const UIView& drawn, const PaintCanvas& canvas) {
         lumin::graphics::BlendMode::copy);
     cairo_surface_mark_dirty(patch.get());
     canvas.scaledImages.keep(bitmap, placement, patch);
-    paintPatch(canvas.cairo, patch.get(), patchLeft, patchTop, alpha);
+    paintPatch(canvas.cairo, patch.get(), patchLeft, patchTop, alpha, ink);
 }
 
 } // namespace

@@ -1,10 +1,12 @@
 #include "platform/uikit/UIImage.h"
 
 #include "platform/foundation/DeviceRoot.h"
+#include "platform/foundation/NSBundle.h"
 #include "platform/foundation/NSData.h"
 #include "platform/foundation/NSString.h"
 #include "platform/graphics/ImageDecoder.h"
 #include "platform/uikit/UIGraphics.h"
+#include "platform/uikit/UIScreen.h"
 #include "tests/platform/graphics/CorpusFiles.h"
 #include "tests/platform/graphics/TestImages.h"
 
@@ -15,6 +17,7 @@
 #include <gtest/gtest.h>
 #include <limits>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -78,6 +81,113 @@ TEST_F(DeviceFiles, AFileThatIsMissingOrNotAnImageGivesNone) {
     EXPECT_FALSE(UIImage::imageWithContentsOfFile(NSString::from("/var/mobile/missing.png")));
     EXPECT_FALSE(UIImage::imageWithContentsOfFile(NSString::from("/var/mobile/notes.png")));
     EXPECT_FALSE(UIImage::imageWithContentsOfFile(nullptr));
+}
+
+// A bundle's image files: "icon" 30 points wide at every scale, so the
+// scale tells which file was read.
+struct BundleImageCase {
+    std::string name;
+    std::vector<std::string> good;    // files that decode
+    std::vector<std::string> corrupt; // files that do not
+    std::vector<std::string> fifos;   // named pipes nobody writes into
+    CGFloat screenScale;
+    std::string asked;
+    double expectedScale; // 0: none
+};
+
+TEST_F(DeviceFiles, ABundlesImageIsTheBestScaleThatReads) {
+    const std::vector<std::string> all = {"icon.png", "icon@2x.png", "icon@3x.png"};
+    const BundleImageCase cases[] = {
+        {"the screen's scale first", all, {}, {}, 3, "icon", 3},
+        {"at scale 2", all, {}, {}, 2, "icon", 2},
+        {"at scale 1 the plain file", all, {}, {}, 1, "icon", 1},
+        {"else the highest there is", {"icon.png", "icon@2x.png"}, {}, {}, 3, "icon", 2},
+        {"a screen of 1 still prefers 3 to 2",
+         {"icon@2x.png", "icon@3x.png"},
+         {},
+         {},
+         1,
+         "icon",
+         3},
+        {"only the plain file", {"icon.png"}, {}, {}, 3, "icon", 1},
+        {"a corrupt file is passed over", {"icon@2x.png"}, {"icon@3x.png"}, {}, 3, "icon", 2},
+        {"a named pipe is passed over", {"icon.png"}, {}, {"icon@3x.png"}, 3, "icon", 1},
+        {"only a corrupt file", {}, {"icon@3x.png", "icon.png"}, {}, 3, "icon", 0},
+        {"only a named pipe", {}, {}, {"icon@3x.png"}, 3, "icon", 0},
+        {"no file", {"other.png"}, {}, {}, 3, "icon", 0},
+        {"a name with its extension is the file", all, {}, {}, 3, "icon.png", 1},
+        {"a name with its scale is the file", all, {}, {}, 3, "icon@2x", 2},
+        {"a name with both", all, {}, {}, 1, "icon@3x.png", 3},
+        {"a name leaving the bundle", all, {}, {}, 3, "../icon", 0},
+    };
+    int bundleNumber = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string folder = "/Library/Art" + std::to_string(++bundleNumber) + ".bundle";
+        write(folder + "/Info.plist", {});
+        for (const std::string& file : c.good) {
+            const int scale = file.find("@3x") != std::string::npos   ? 3
+                              : file.find("@2x") != std::string::npos ? 2
+                                                                      : 1;
+            write(folder + "/" + file, uniformRgbaPng(30 * scale, 10 * scale, {1, 2, 3, 255}));
+        }
+        for (const std::string& file : c.corrupt) {
+            write(folder + "/" + file, {0x89, 'P', 'N', 'G', 0, 1, 2});
+        }
+        for (const std::string& file : c.fifos) {
+            const auto path = lumin::foundation::DeviceRoot::map(folder + "/" + file);
+            ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+        }
+        UIScreen::mainScreen()->setDisplayScale(c.screenScale);
+        const Ref<NSBundle> bundle = NSBundle::bundleWithPath(NSString::from(folder));
+        ASSERT_TRUE(bundle);
+        const Ref<UIImage> image =
+            UIImage::imageNamedInBundle(NSString::from(c.asked), bundle, nullptr);
+        UIScreen::mainScreen()->setDisplayScale(3);
+        if (c.expectedScale == 0) {
+            EXPECT_FALSE(image);
+            continue;
+        }
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->scale(), c.expectedScale);
+        EXPECT_EQ(image->size(), CGSizeMake(30, 10));
+    }
+}
+
+TEST_F(DeviceFiles, ABundlesImageNeedsANameAndABundle) {
+    write("/Library/Art.bundle/icon.png", uniformRgbaPng(3, 3, {1, 2, 3, 255}));
+    const Ref<NSBundle> bundle = NSBundle::bundleWithPath(NSString::from("/Library/Art.bundle"));
+    ASSERT_TRUE(UIImage::imageNamedInBundle(NSString::from("icon"), bundle, nullptr));
+    EXPECT_FALSE(UIImage::imageNamedInBundle(nullptr, bundle, nullptr));
+    EXPECT_FALSE(UIImage::imageNamedInBundle(NSString::from(""), bundle, nullptr));
+    EXPECT_FALSE(UIImage::imageNamedInBundle(NSString::from("icon"), nullptr, nullptr));
+}
+
+TEST(UIImage, ARenderingModeIsANewImageOfTheSamePixels) {
+    Ref<UIImage> original = UIImage::imageWithData(dataOf(uniformRgbaPng(6, 4, {1, 2, 3, 255})), 2);
+    ASSERT_TRUE(original);
+    EXPECT_EQ(original->renderingMode(), UIImageRenderingModeAutomatic);
+    for (const UIImageRenderingMode mode :
+         {UIImageRenderingModeAlwaysTemplate, UIImageRenderingModeAlwaysOriginal,
+          UIImageRenderingModeAutomatic}) {
+        SCOPED_TRACE(mode);
+        Ref<UIImage> moded = original->imageWithRenderingMode(mode);
+        EXPECT_NE(moded, original);
+        EXPECT_EQ(moded->renderingMode(), mode);
+        EXPECT_EQ(moded->CGImage(), original->CGImage());
+        EXPECT_EQ(moded->scale(), 2);
+        EXPECT_EQ(moded->size(), CGSizeMake(3, 2));
+    }
+    EXPECT_EQ(original->renderingMode(), UIImageRenderingModeAutomatic);
+    Ref<UIImage> sized = UIImage::withoutBitmapForTesting(CGSizeMake(7, 9))
+                             ->imageWithRenderingMode(UIImageRenderingModeAlwaysTemplate);
+    EXPECT_EQ(sized->size(), CGSizeMake(7, 9));
+}
+
+// The artwork is drawn by the renderer's library, which these tests do not
+// load: without it there is none, not a crash.
+TEST(UIImage, KitArtworkWithoutTheRendererIsNone) {
+    EXPECT_FALSE(UIImage::kitImageNamed(NSString::from("UITintedCircularButtonCheckmark.png")));
 }
 
 TEST(UIImage, DataThatDoesNotDecodeGivesNone) {

@@ -4,6 +4,8 @@
 #include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/NSArray.h"
 #include "platform/objc/Message.h"
+#include "platform/uikit/NSLayoutAnchor.h"
+#include "platform/uikit/NSLayoutConstraint.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -217,6 +219,14 @@ TEST(StackLayout, FitsTheArrangedViewsWithTheirSpacing) {
          UILayoutConstraintAxisVertical,
          UIStackViewDistributionFill,
          {30, 40 + 20 + 5}},
+        {"horizontal equal spacing",
+         UILayoutConstraintAxisHorizontal,
+         UIStackViewDistributionEqualSpacing,
+         {10 + 30 + 5, 40}},
+        {"vertical equal centering: half of each end and the closest centres allowed",
+         UILayoutConstraintAxisVertical,
+         UIStackViewDistributionEqualCentering,
+         {30, 40 / 2 + 20 / 2 + (5 + (40 + 20) / 2)}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -232,6 +242,140 @@ TEST(StackLayout, FitsTheArrangedViewsWithTheirSpacing) {
     }
     EXPECT_EQ(UIStackView::stackWithArrangedSubviews(nullptr)->sizeThatFits(CGSizeMake(5, 5)),
               CGSizeZero);
+}
+
+struct AlignmentCase {
+    std::string name;
+    UILayoutConstraintAxis axis;
+    UIStackViewDistribution distribution;
+    UIStackViewAlignment alignment;
+    CGFloat spacing;
+    CGSize stackSize;
+    std::vector<CGSize> ownSizes;
+    std::vector<CGRect> expected;
+};
+
+TEST(StackLayout, AlignsAcrossAndDistributesAlongTheAxis) {
+    const AlignmentCase cases[] = {
+        {"centred across, equal shares along",
+         UILayoutConstraintAxisHorizontal,
+         UIStackViewDistributionFillEqually,
+         UIStackViewAlignmentCenter,
+         0,
+         {300, 50},
+         {{10, 20}, {30, 40}, {5, 10}},
+         {CGRectMake(0, 15, 100, 20), CGRectMake(100, 5, 100, 40), CGRectMake(200, 20, 100, 10)}},
+        {"at the top, filling",
+         UILayoutConstraintAxisHorizontal,
+         UIStackViewDistributionFill,
+         UIStackViewAlignmentTop,
+         5,
+         {100, 50},
+         {{10, 20}, {30, 40}},
+         {CGRectMake(0, 0, 10, 20), CGRectMake(15, 0, 85, 40)}},
+        {"at the bottom, filling",
+         UILayoutConstraintAxisHorizontal,
+         UIStackViewDistributionFill,
+         UIStackViewAlignmentBottom,
+         5,
+         {100, 50},
+         {{10, 20}, {30, 40}},
+         {CGRectMake(0, 30, 10, 20), CGRectMake(15, 10, 85, 40)}},
+        {"the first baseline acts as the leading edge",
+         UILayoutConstraintAxisVertical,
+         UIStackViewDistributionFillEqually,
+         UIStackViewAlignmentFirstBaseline,
+         0,
+         {50, 100},
+         {{10, 20}, {30, 40}},
+         {CGRectMake(0, 0, 10, 50), CGRectMake(0, 50, 30, 50)}},
+        {"the last baseline acts as the trailing edge",
+         UILayoutConstraintAxisVertical,
+         UIStackViewDistributionFillEqually,
+         UIStackViewAlignmentLastBaseline,
+         0,
+         {50, 100},
+         {{10, 20}, {30, 40}},
+         {CGRectMake(40, 0, 10, 50), CGRectMake(20, 50, 30, 50)}},
+        {"equal spacing shares the slack between the gaps",
+         UILayoutConstraintAxisVertical,
+         UIStackViewDistributionEqualSpacing,
+         UIStackViewAlignmentLeading,
+         4,
+         {50, 100},
+         {{10, 20}, {30, 30}, {5, 10}},
+         {CGRectMake(0, 0, 10, 20), CGRectMake(0, 40, 30, 30), CGRectMake(0, 90, 5, 10)}},
+        {"equal spacing never closer than the spacing: the stack is overrun",
+         UILayoutConstraintAxisHorizontal,
+         UIStackViewDistributionEqualSpacing,
+         UIStackViewAlignmentFill,
+         10,
+         {50, 10},
+         {{20, 1}, {20, 2}, {20, 3}},
+         {CGRectMake(0, 0, 20, 10), CGRectMake(30, 0, 20, 10), CGRectMake(60, 0, 20, 10)}},
+        {"equal spacing with one view puts it at the start",
+         UILayoutConstraintAxisHorizontal,
+         UIStackViewDistributionEqualSpacing,
+         UIStackViewAlignmentCenter,
+         10,
+         {50, 10},
+         {{20, 4}},
+         {CGRectMake(0, 3, 20, 4)}},
+        {"equal centering spreads the centres from end to end",
+         UILayoutConstraintAxisHorizontal,
+         UIStackViewDistributionEqualCentering,
+         UIStackViewAlignmentFill,
+         0,
+         {200, 10},
+         {{20, 1}, {40, 1}, {60, 1}},
+         {CGRectMake(0, 0, 20, 10), CGRectMake(70, 0, 40, 10), CGRectMake(140, 0, 60, 10)}},
+        {"equal centering keeps the spacing when the stack is short",
+         UILayoutConstraintAxisHorizontal,
+         UIStackViewDistributionEqualCentering,
+         UIStackViewAlignmentFill,
+         10,
+         {60, 10},
+         {{20, 1}, {40, 1}, {60, 1}},
+         {CGRectMake(0, 0, 20, 10), CGRectMake(50, 0, 40, 10), CGRectMake(100, 0, 60, 10)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto stack = UIStackView::stackWithArrangedSubviews(nullptr);
+        stack->setAxis(c.axis);
+        stack->setDistribution(c.distribution);
+        stack->setAlignment(c.alignment);
+        stack->setSpacing(c.spacing);
+        stack->setFrame(CGRect{CGPointZero, c.stackSize});
+        std::vector<Ref<UIView>> views;
+        for (const CGSize& own : c.ownSizes) {
+            views.push_back(viewSized(own.width, own.height));
+            stack->addArrangedSubview(views.back());
+        }
+        settle();
+        for (std::size_t i = 0; i < views.size(); ++i) {
+            EXPECT_EQ(views[i]->frame(), c.expected[i]) << "view " << i;
+        }
+    }
+}
+
+// A constant width or height is an arranged view's own size, in the
+// arrangement and in the stack's size, whatever its frame says.
+TEST(StackLayout, TakesAnArrangedViewsConstantLengthsAsItsOwnSize) {
+    auto square = viewSized(500, 500);
+    auto text = viewSized(50, 20);
+    auto stack = UIStackView::stackWithArrangedSubviews(arrayOf({square, text}));
+    stack->setAlignment(UIStackViewAlignmentCenter);
+    stack->setDistribution(UIStackViewDistributionEqualSpacing);
+    stack->setSpacing(30);
+    NSLayoutConstraint::activateConstraints(
+        NSArray::from({square->widthAnchor()->constraintEqualToConstant(80),
+                       square->heightAnchor()->constraintEqualToConstant(80)}));
+    const CGSize fits = stack->sizeThatFits(CGSizeZero);
+    EXPECT_EQ(fits, CGSizeMake(80 + 30 + 50, 80));
+    stack->setFrame(CGRect{CGPointZero, fits});
+    settle();
+    EXPECT_EQ(square->frame(), CGRectMake(0, 0, 80, 80));
+    EXPECT_EQ(text->frame(), CGRectMake(110, 30, 50, 20));
 }
 
 } // namespace
