@@ -2,7 +2,9 @@
 
 #include "colour/UIColor+Lumin.h"
 #include "platform/foundation/NSArray.h"
+#include "platform/preferences/PSSpecifier.h"
 #include "platform/uikit/CALayer.h"
+#include "platform/uikit/NSLayoutAnchor.h"
 #include "platform/uikit/NSLayoutConstraint.h"
 #include "platform/uikit/UIColor.h"
 #include "platform/uikit/UIFont.h"

@@ -45,8 +45,9 @@ private:
 public:
     using InitWithSpecifier =
         objc::Message<"initWithSpecifier:", &LUMNAvatarHeaderView::initWithSpecifierImpl>;
-    using PreferredHeightForWidth = objc::Message<"preferredHeightForWidth:",
-                                                  &LUMNAvatarHeaderView::preferredHeightForWidthImpl>;
+    using PreferredHeightForWidth =
+        objc::Message<"preferredHeightForWidth:",
+                      &LUMNAvatarHeaderView::preferredHeightForWidthImpl>;
     using HeaderImageView =
         objc::Message<"headerImageView", &LUMNAvatarHeaderView::headerImageViewImpl>;
     using SetHeaderImageView =

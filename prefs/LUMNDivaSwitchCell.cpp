@@ -7,8 +7,9 @@ LUMIN_IMPLEMENT_CLASS(LUMNDivaSwitchCell, InitWithStyleReuseIdentifierSpecifier)
 LUMNDivaSwitchCell::LUMNDivaSwitchCell() = default;
 LUMNDivaSwitchCell::~LUMNDivaSwitchCell() = default;
 
-Ref<NSObject> LUMNDivaSwitchCell::initWithSpecifierImpl(UITableViewCellStyle style, NSString* reuseIdentifier,
-                                        PSSpecifier* specifier) {
+Ref<NSObject> LUMNDivaSwitchCell::initWithSpecifierImpl(UITableViewCellStyle style,
+                                                        NSString* reuseIdentifier,
+                                                        PSSpecifier* specifier) {
     Ref<NSObject> self =
         InitWithStyleReuseIdentifierSpecifier::sendSuper(this, style, reuseIdentifier, specifier);
     if (self) {

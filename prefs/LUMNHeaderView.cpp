@@ -1,5 +1,7 @@
 #include "prefs/LUMNHeaderView.h"
 
+#include "platform/preferences/PSSpecifier.h"
+#include "platform/uikit/UIImage.h"
 #include "platform/uikit/UIImageView.h"
 #include "prefs/HeaderImage.h"
 

@@ -81,7 +81,8 @@ Ref<NSArray> LUMNRootListController::specifiersImpl() {
     if (!savedSpecifiers()) {
         setSavedSpecifiers(NSMutableDictionary::dictionary());
     }
-    for (const Ref<NSObject>& object : specifiersField()->objects()) {
+    const Ref<NSArray> rows = specifiersField();
+    for (const Ref<NSObject>& object : rows->objects()) {
         auto row = objc::cast<PSSpecifier>(object);
         Ref<NSString> id = row ? row->textProperty("id") : nullptr;
         if (id && isColourRow(id->utf8())) {

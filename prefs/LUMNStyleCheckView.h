@@ -31,7 +31,8 @@ private:
     void updateSelectedStateImpl();
 
 public:
-    using InitWithFrame = objc::Override<UIView::InitWithFrame, &LUMNStyleCheckView::initWithFrameImpl>;
+    using InitWithFrame =
+        objc::Override<UIView::InitWithFrame, &LUMNStyleCheckView::initWithFrameImpl>;
     using Selected = objc::Message<"selected", &LUMNStyleCheckView::selectedImpl>;
     using SetSelected = objc::Message<"setSelected:", &LUMNStyleCheckView::setSelectedImpl>;
     using UpdateSelectedState =

@@ -3,6 +3,7 @@
 #include "platform/foundation/NSArray.h"
 #include "platform/objc/MessageSend.h"
 #include "platform/uikit/CALayer.h"
+#include "platform/uikit/NSLayoutAnchor.h"
 #include "platform/uikit/NSLayoutConstraint.h"
 #include "platform/uikit/UIColor.h"
 #include "platform/uikit/UIFont.h"
@@ -93,7 +94,8 @@ Ref<NSObject> LUMNStyleOptionView::initWithFrameAppearanceOptionImpl(CGRect fram
     }
     appearanceOption_ = Ref<NSObject>::retaining(option);
 
-    previewImageView_ = objc::cast<UIImageView>(objc::alloc<UIImageView>()->initWithFrame(CGRectZero));
+    previewImageView_ =
+        objc::cast<UIImageView>(objc::alloc<UIImageView>()->initWithFrame(CGRectZero));
     previewImageView_->setClipsToBounds(true);
     previewImageView_->setContentMode(UIViewContentModeScaleAspectFit);
     previewImageView_->layer()->setCornerRadius(9);
@@ -178,9 +180,11 @@ void LUMNStyleOptionView::handlePressImpl(UILongPressGestureRecognizer* press) {
     case UIGestureRecognizerStateBegan:
         setHighlighted(true);
         if (!enabled()) {
-            setFeedbackGenerator(objc::cast<UIImpactFeedbackGenerator>(
-                objc::alloc<UIImpactFeedbackGenerator>()->initWithStyle(
-                    UIImpactFeedbackStyleLight)));
+            SetFeedbackGenerator::send(this,
+                                       objc::cast<UIImpactFeedbackGenerator>(
+                                           objc::alloc<UIImpactFeedbackGenerator>()->initWithStyle(
+                                               UIImpactFeedbackStyleLight))
+                                           .get());
             feedbackGenerator()->impactOccurred();
         }
         break;

@@ -92,7 +92,8 @@ public:
     using Enabled = objc::Message<"enabled", &LUMNStyleOptionView::enabledImpl>;
     using SetEnabled = objc::Message<"setEnabled:", &LUMNStyleOptionView::setEnabledImpl>;
     using Highlighted = objc::Message<"highlighted", &LUMNStyleOptionView::highlightedImpl>;
-    using SetHighlighted = objc::Message<"setHighlighted:", &LUMNStyleOptionView::setHighlightedImpl>;
+    using SetHighlighted =
+        objc::Message<"setHighlighted:", &LUMNStyleOptionView::setHighlightedImpl>;
     using UpdateViewForStyle =
         objc::Message<"updateViewForStyle:", &LUMNStyleOptionView::updateViewForStyleImpl>;
     using HandlePress = objc::Message<"handlePress:", &LUMNStyleOptionView::handlePressImpl>;

@@ -7,6 +7,7 @@
 #include "platform/foundation/NSString.h"
 #include "platform/objc/MessageSend.h"
 #include "platform/preferences/PropertyValues.h"
+#include "platform/uikit/NSLayoutAnchor.h"
 #include "platform/uikit/NSLayoutConstraint.h"
 #include "platform/uikit/UIImage.h"
 #include "prefs/LUMNStyleOptionView.h"
@@ -35,8 +36,8 @@ Ref<NSString> stringEntry(const NSDictionary& option, std::string_view key) {
 
 // One tile made from an option's entries; a missing entry leaves its part
 // empty (no caption, no preview) and a missing position counts as 0.
-Ref<LUMNStyleOptionView> tileFor(const NSDictionary& option, NSBundle* bundle,
-                                 bool timeIs24Hour, NSObject* delegate) {
+Ref<LUMNStyleOptionView> tileFor(const NSDictionary& option, NSBundle* bundle, bool timeIs24Hour,
+                                 NSObject* delegate) {
     auto tile = objc::cast<LUMNStyleOptionView>(
         objc::alloc<LUMNStyleOptionView>()->initWithFrameAppearanceOption(
             CGRectZero, option.objectForKey("appearanceStyle")));
@@ -74,9 +75,9 @@ Ref<NSObject> LUMNStylePickerCell::initWithSpecifierImpl(UITableViewCellStyle, N
         return nullptr;
     }
     Ref<NSBundle> bundle = bundleOfRow(specifier);
-    auto options = specifier ? objc::cast<NSDictionary>(specifier->propertyForKey(
-                                   NSString::from("options")))
-                             : nullptr;
+    auto options =
+        specifier ? objc::cast<NSDictionary>(specifier->propertyForKey(NSString::from("options")))
+                  : nullptr;
     const bool timeIs24Hour = NSLocaleLumin::systemTimeIs24HourFormat(NSLocale::systemLocale());
 
     std::vector<Ref<LUMNStyleOptionView>> tiles;
@@ -87,7 +88,7 @@ Ref<NSObject> LUMNStylePickerCell::initWithSpecifierImpl(UITableViewCellStyle, N
             if (!option) {
                 continue;
             }
-            tiles.push_back(tileFor(*option, bundle.get(), timeIs24Hour, this));
+            tiles.push_back(tileFor(*option.get(), bundle.get(), timeIs24Hour, this));
             positions.push_back(tiles.back()->tag());
         }
     }
@@ -110,7 +111,8 @@ Ref<NSObject> LUMNStylePickerCell::initWithSpecifierImpl(UITableViewCellStyle, N
         stackView_->bottomAnchor()->constraintEqualToAnchor(bottomAnchor()),
     }));
 
-    for (const Ref<NSObject>& object : stackView_->arrangedSubviews()->objects()) {
+    const Ref<NSArray> arranged = stackView_->arrangedSubviews();
+    for (const Ref<NSObject>& object : arranged->objects()) {
         auto tile = objc::cast<LUMNStyleOptionView>(object);
         Ref<NSObject> stored = specifier ? specifier->performGetter() : nullptr;
         tile->setEnabled(tile->appearanceOption() && tile->appearanceOption()->isEqual(stored));
@@ -123,7 +125,8 @@ void LUMNStylePickerCell::selectedOptionImpl(LUMNStyleOptionView* option) {
     if (Ref<PSSpecifier> row = specifier()) {
         row->performSetterWithValue(style);
     }
-    for (const Ref<NSObject>& object : stackView_->arrangedSubviews()->objects()) {
+    const Ref<NSArray> arranged = stackView_->arrangedSubviews();
+    for (const Ref<NSObject>& object : arranged->objects()) {
         if (auto tile = objc::cast<LUMNStyleOptionView>(object)) {
             tile->updateViewForStyle(style);
         }

@@ -32,6 +32,7 @@ public:
     using InitWithStyleReuseIdentifierSpecifier =
         objc::Override<PSTableCell::InitWithStyleReuseIdentifierSpecifier,
                        &LUMNStylePickerCell::initWithSpecifierImpl>;
-    using SelectedOption = objc::Message<"selectedOption:", &LUMNStylePickerCell::selectedOptionImpl>;
+    using SelectedOption =
+        objc::Message<"selectedOption:", &LUMNStylePickerCell::selectedOptionImpl>;
     using StackView = objc::Field<"_stackView", &LUMNStylePickerCell::stackView_>;
 };

@@ -62,9 +62,8 @@ void LUMNSupportListController::viewDidDisappearImpl(bool animated) {
 
 void LUMNSupportListController::twitterButtonImpl() {
     Ref<UIApplication> application = UIApplication::sharedApplication();
-    open(lumin::prefs::profileAddress([&](std::string_view probe) {
-        return application->canOpenURL(addressOf(probe));
-    }));
+    open(lumin::prefs::profileAddress(
+        [&](std::string_view probe) { return application->canOpenURL(addressOf(probe)); }));
 }
 
 void LUMNSupportListController::donateButtonImpl() {

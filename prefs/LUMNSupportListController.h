@@ -39,6 +39,7 @@ public:
                                             &LUMNSupportListController::viewDidDisappearImpl>;
     using TwitterButton =
         objc::Message<"twitterButton", &LUMNSupportListController::twitterButtonImpl>;
-    using DonateButton = objc::Message<"donateButton", &LUMNSupportListController::donateButtonImpl>;
+    using DonateButton =
+        objc::Message<"donateButton", &LUMNSupportListController::donateButtonImpl>;
     using EmailButton = objc::Message<"emailButton", &LUMNSupportListController::emailButtonImpl>;
 };

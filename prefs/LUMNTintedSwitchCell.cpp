@@ -8,8 +8,9 @@ LUMIN_IMPLEMENT_CLASS(LUMNTintedSwitchCell, InitWithStyleReuseIdentifierSpecifie
 LUMNTintedSwitchCell::LUMNTintedSwitchCell() = default;
 LUMNTintedSwitchCell::~LUMNTintedSwitchCell() = default;
 
-Ref<NSObject> LUMNTintedSwitchCell::initWithSpecifierImpl(UITableViewCellStyle style, NSString* reuseIdentifier,
-                                        PSSpecifier* specifier) {
+Ref<NSObject> LUMNTintedSwitchCell::initWithSpecifierImpl(UITableViewCellStyle style,
+                                                          NSString* reuseIdentifier,
+                                                          PSSpecifier* specifier) {
     Ref<NSObject> self =
         InitWithStyleReuseIdentifierSpecifier::sendSuper(this, style, reuseIdentifier, specifier);
     if (self) {

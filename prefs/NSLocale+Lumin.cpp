@@ -1,10 +1,9 @@
-#include "prefs/NSLocale+Lumin.h"
-
 #include "platform/foundation/NSDate.h"
 #include "platform/foundation/NSDateFormatter.h"
 #include "platform/foundation/NSLocale.h"
 #include "platform/foundation/NSString.h"
 #include "platform/objc/MessageSend.h"
+#include "prefs/NSLocale+Lumin.h"
 #include "prefs/StylePicker.h"
 
 namespace {

@@ -105,7 +105,8 @@ void collectTiles(UIView* view, std::vector<Ref<UIView>>& tiles) {
         tiles.push_back(Ref<UIView>::retaining(view));
         return;
     }
-    for (const Ref<NSObject>& child : view->subviews()->objects()) {
+    const Ref<NSArray> children = view->subviews();
+    for (const Ref<NSObject>& child : children->objects()) {
         collectTiles(objc::cast<UIView>(child).get(), tiles);
     }
 }
@@ -126,8 +127,8 @@ std::optional<std::string> labelText(UIView* tile, SEL label) {
 
 SettingsReport::Tile tileReport(UIView* tile) {
     SettingsReport::Tile entry;
-    entry.style =
-        reportValue(objc::sendIfImplemented<Ref<NSObject>()>(tile, objc::sel<"appearanceOption">()));
+    entry.style = reportValue(
+        objc::sendIfImplemented<Ref<NSObject>()>(tile, objc::sel<"appearanceOption">()));
     entry.label = labelText(tile, objc::sel<"label">()).value_or("");
     entry.time = labelText(tile, objc::sel<"timeLabel">()).value_or("");
     entry.chosen = objc::sendIfImplemented<bool()>(tile, objc::sel<"enabled">());
@@ -279,6 +280,61 @@ void SettingsApp::tap(CGPoint at) {
     settle();
 }
 
+// A quick flick of the finger: it moves at once, before a press under it
+// could be recognised, so it only scrolls.
+void SettingsApp::swipe(CGPoint from, CGPoint to) {
+    settle();
+    window_->sendTouch(UITouchPhaseBegan, from, clock_);
+    window_->sendTouch(UITouchPhaseMoved, {(from.x + to.x) / 2, (from.y + to.y) / 2},
+                       clock_ + 0.01);
+    window_->sendTouch(UITouchPhaseMoved, to, clock_ + 0.05);
+    window_->sendTouch(UITouchPhaseEnded, to, clock_ + 0.1);
+    clock_ += 1.0;
+    settle();
+}
+
+// A person scrolls a row into sight before touching it: the list is swiped
+// until the whole view shows between the navigation bar and the screen's
+// foot, or the list goes no further.
+void SettingsApp::bringIntoView(UIView* target) {
+    Ref<UITableView> table;
+    for (Ref<UIView> at = Ref<UIView>::retaining(target); at && !table; at = at->superview()) {
+        table = objc::cast<UITableView>(at);
+    }
+    if (!table) {
+        return;
+    }
+    constexpr int mostSwipes = 20;
+    for (int swipes = 0; swipes < mostSwipes; ++swipes) {
+        settle();
+        const CGPoint tableOrigin = originInWindow(table.get());
+        const CGFloat top =
+            std::max(tableOrigin.y, UINavigationBar::statusBarHeight + UINavigationBar::barHeight);
+        const CGFloat bottom =
+            std::min(tableOrigin.y + table->bounds().size.height, window_->bounds().size.height);
+        const CGFloat targetTop = originInWindow(target).y;
+        const CGFloat targetBottom = targetTop + target->bounds().size.height;
+        CGFloat needed = 0;
+        if (targetBottom > bottom) {
+            needed = std::min(targetBottom - bottom, targetTop - top);
+        } else if (targetTop < top) {
+            needed = targetTop - top;
+        }
+        if (needed == 0 || bottom <= top) {
+            return;
+        }
+        const CGFloat reach = (bottom - top) * 0.6;
+        const CGFloat step = std::clamp(needed, -reach, reach);
+        const CGFloat middle = (top + bottom) / 2;
+        const CGFloat x = tableOrigin.x + 12;
+        const CGFloat before = table->contentOffset().y;
+        swipe({x, middle + step / 2}, {x, middle - step / 2});
+        if (table->contentOffset().y == before) {
+            return;
+        }
+    }
+}
+
 void SettingsApp::drag(CGPoint from, CGPoint to) {
     settle();
     window_->sendTouch(UITouchPhaseBegan, from, clock_);
@@ -308,6 +364,7 @@ SettingsApp::Outcome SettingsApp::execute(const SwitchCommand& command) {
     if (control->isOn() == command.on) {
         return {}; // a finger leaves a switch that shows it already as it is
     }
+    bringIntoView(control.get());
     tap(centreInWindow(control.get()));
     return {true, {}};
 }
@@ -322,6 +379,7 @@ SettingsApp::Outcome SettingsApp::execute(const SlideCommand& command) {
     if (!slider) {
         return {false, "the row \"" + command.row + "\" has no slider"};
     }
+    bringIntoView(slider.get());
     const double minimum = slider->minimumValue();
     const double maximum = slider->maximumValue();
     if (command.value < minimum || command.value > maximum) {
@@ -356,6 +414,7 @@ SettingsApp::Outcome SettingsApp::execute(const TapCommand& command) {
         return {false, "the row \"" + command.row + "\" is not shown"};
     }
     // On the row's label, clear of a control at its end.
+    bringIntoView(cell.get());
     const CGPoint origin = originInWindow(cell.get());
     tap({origin.x + 40, origin.y + cell->bounds().size.height / 2});
     return {true, {}};
@@ -380,6 +439,7 @@ SettingsApp::Outcome SettingsApp::execute(const PressCommand& command) {
         return {false, "the row \"" + command.row + "\" has " + std::to_string(tiles.size()) +
                            " tiles, so there is no tile " + std::to_string(command.tile)};
     }
+    bringIntoView(tiles[command.tile - 1].get());
     const CGPoint at = centreInWindow(tiles[command.tile - 1].get());
     const CGPoint lifted{at.x + command.move.value_or(0), at.y};
     window_->sendTouch(UITouchPhaseBegan, at, clock_);

@@ -67,6 +67,8 @@ private:
     // A finger's tap, or a press that moves, in window coordinates.
     void tap(CGPoint at);
     void drag(CGPoint from, CGPoint to);
+    void swipe(CGPoint from, CGPoint to);
+    void bringIntoView(UIView* view);
     void settle();
 
     SettingsOptions options_;

@@ -44,7 +44,8 @@ SettingsCommandParse parsePress(const std::vector<std::string>& words) {
     if (words.size() < 3 || words.size() > 5) {
         return problem(form);
     }
-    PressCommand press{.row = words[1]};
+    PressCommand press;
+    press.row = words[1];
     const std::optional<std::size_t> tile = countingNumber(words[2]);
     if (!tile) {
         return problem(std::string(form) + "; INDEX counts tiles from the left from 1, not \"" +
@@ -59,8 +60,7 @@ SettingsCommandParse parsePress(const std::vector<std::string>& words) {
         const std::optional<double> hold = finiteNumber(words[3]);
         if (!hold || *hold < 0 || *hold > PressCommand::longestHold) {
             return problem(std::string(form) +
-                           "; HOLD is a number of seconds from 0 to 60, not \"" + words[3] +
-                           "\"");
+                           "; HOLD is a number of seconds from 0 to 60, not \"" + words[3] + "\"");
         }
         press.hold = *hold;
     }

@@ -3,9 +3,8 @@
 // folder given. Run by scripts/make-prefs-artwork.sh; the results are
 // committed, so the bundle needs nothing but its files.
 
-#include <cairo.h>
-
 #include <algorithm>
+#include <cairo.h>
 #include <cmath>
 #include <cstdio>
 #include <functional>

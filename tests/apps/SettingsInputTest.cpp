@@ -25,6 +25,17 @@ std::string describe(const SettingsCommand& command) {
             return text.str();
         }
         std::string operator()(const TapCommand& c) const { return "tap [" + c.row + "]"; }
+        std::string operator()(const PressCommand& c) const {
+            std::ostringstream text;
+            text << "press [" << c.row << "] " << c.tile << " for " << c.hold;
+            if (c.move) {
+                text << " moving " << *c.move;
+            }
+            if (c.cancelled) {
+                text << " cancelled";
+            }
+            return text.str();
+        }
         std::string operator()(const BackCommand&) const { return "back"; }
         std::string operator()(const ReloadCommand&) const { return "reload"; }
         std::string operator()(const ReportCommand&) const { return "report"; }
@@ -56,6 +67,11 @@ TEST(SettingsInput, LinesBecomeTheirCommands) {
         {"tap style", "tap [style]"},
         {R"(tap Lumin\'s\ page)", "tap [Lumin's page]"},
         {"tap ''", "tap []"},
+        {"press appearanceStylePicker 2", "press [appearanceStylePicker] 2 for 0.2"},
+        {"press Style 1 0", "press [Style] 1 for 0"},
+        {"press Style 1 0.04 3", "press [Style] 1 for 0.04 moving 3"},
+        {"press Style 3 1 -2.5", "press [Style] 3 for 1 moving -2.5"},
+        {"press Style 2 cancel", "press [Style] 2 for 0.2 cancelled"},
         {"back", "back"},
         {"reload", "reload"},
         {"report", "report"},
@@ -99,6 +115,17 @@ TEST(SettingsInput, ALineItDoesNotUnderstandGetsAMessageSayingWhatWasExpected) {
         {"slide alpha '0.5 '", "not \"0.5 \""},
         {"tap", "tap takes ROW (quote words with blanks in them)"},
         {"tap Tint strength", "tap takes ROW"},
+        {"press", "press takes ROW INDEX [HOLD [MOVE]] or ROW INDEX cancel"},
+        {"press Style", "press takes ROW INDEX"},
+        {"press Style 0", "INDEX counts tiles from the left from 1, not \"0\""},
+        {"press Style -1", "not \"-1\""},
+        {"press Style one", "not \"one\""},
+        {"press Style 1 -0.1", "HOLD is a number of seconds from 0 to 60, not \"-0.1\""},
+        {"press Style 1 61", "not \"61\""},
+        {"press Style 1 nan", "not \"nan\""},
+        {"press Style 1 0.2 inf", "MOVE is a finite number of points, not \"inf\""},
+        {"press Style 1 0.2 3 4", "press takes ROW INDEX"},
+        {"press Style 1 cancel 3", "HOLD is a number of seconds"},
         {"back now", "back takes no arguments"},
         {"reload all", "reload takes no arguments"},
         {"report -", "report takes no arguments"},

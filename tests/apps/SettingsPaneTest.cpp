@@ -29,11 +29,11 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using lumin::apps::SettingsApp;
 using lumin::testing::DeviceRootFixture;
-using lumin::testing::SettingsPane;
 using lumin::testing::eventually;
 using lumin::testing::readFile;
 using lumin::testing::RunningTool;
 using lumin::testing::runTool;
+using lumin::testing::SettingsPane;
 using lumin::testing::TemporaryFolder;
 using lumin::testing::ToolRun;
 using lumin::uikit::AnimatedChange;
@@ -52,9 +52,8 @@ const std::vector<std::string> allRows = {"bannerGroup",
                                           "colorAlphaSlider",
                                           "supportGroup",
                                           "supportLink"};
-const std::vector<std::string> rowsWithoutColour = {"bannerGroup", "appearanceGroup",
-                                                    "appearanceStylePicker",
-                                                    "supportGroup", "supportLink"};
+const std::vector<std::string> rowsWithoutColour = {
+    "bannerGroup", "appearanceGroup", "appearanceStylePicker", "supportGroup", "supportLink"};
 
 std::string integerEntry(const std::string& key, int value) {
     return "<key>" + key + "</key><integer>" + std::to_string(value) + "</integer>";

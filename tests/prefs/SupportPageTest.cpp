@@ -16,9 +16,7 @@ TEST(SupportPage, TheProfileOpensInTheFirstInstalledClientAskingEachAtMostOnce) 
         std::vector<std::string> asked;
     };
     const Case cases[] = {
-        {{"tweetbot:", "twitter:"},
-         "tweetbot:///user_profile/norvale_dev",
-         {"tweetbot:"}},
+        {{"tweetbot:", "twitter:"}, "tweetbot:///user_profile/norvale_dev", {"tweetbot:"}},
         {{"twitter:"},
          "twitter://user?screen_name=norvale_dev",
          {"tweetbot:", "twitterrific:", "tweetings:", "twitter:"}},

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cairo.h>
+#include <cmath>
 #include <cstdio>
 #include <glib.h>
 #include <memory>
@@ -36,7 +37,7 @@ LUMIN_IMPLEMENT_CLASS(UITableView, InitWithFrame, InitWithFrameStyle, Style, Dat
                       InsertSections, DeleteSections, ReloadSections, IndexPathForSelectedRow,
                       SelectRowAtIndexPath, DeselectRowAtIndexPath, LayoutSubviews, SizeThatFits,
                       TraitCollectionDidChange, TouchesBegan, TouchesMoved, TouchesEnded,
-                      TouchesCancelled)
+                      TouchesCancelled, ContentOffset, SetContentOffset)
 
 namespace {
 
@@ -130,6 +131,24 @@ Ref<NSArray> UITableView::visibleCells() const {
 Ref<UITableViewCell> UITableView::dequeueReusableCellWithIdentifier(Borrowed<NSString> identifier) {
     return DequeueReusableCellWithIdentifier::send(this, identifier.get());
 }
+CGPoint UITableView::contentOffset() const {
+    return ContentOffset::send(this);
+}
+void UITableView::setContentOffset(CGPoint offset) {
+    SetContentOffset::send(this, offset);
+}
+
+CGFloat UITableView::clampedOffset(CGFloat y) const {
+    const CGFloat furthest = std::max<CGFloat>(0, contentSize_.height - bounds().size.height);
+    return std::isfinite(y) ? std::clamp<CGFloat>(y, 0, furthest) : 0;
+}
+
+void UITableView::setContentOffsetImpl(CGPoint offset) {
+    // Clamped again at layout, when the list's height is known.
+    contentOffsetY_ = std::isfinite(offset.y) ? std::max<CGFloat>(0, offset.y) : 0;
+    setNeedsLayout();
+}
+
 CGSize UITableView::contentSize() const {
     return ContentSize::send(this);
 }
@@ -182,6 +201,8 @@ Ref<NSObject> UITableView::initWithFrameStyleImpl(CGRect frame, UITableViewStyle
     Ref<NSObject> self = UIView::InitWithFrame::sendSuper(this, frame);
     if (self) {
         style_ = style;
+        // Rows scrolled out of the table are out of sight.
+        setClipsToBounds(true);
     }
     return self;
 }
@@ -547,18 +568,23 @@ void UITableView::layoutSubviewsImpl() {
     loadIfNeeded();
     const CGFloat width = bounds().size.width;
     const Frames frames = framesAt(width);
+    contentSize_ = CGSize{width, frames.height};
+    contentOffsetY_ = clampedOffset(contentOffsetY_);
+    const auto scrolled = [this](CGRect frame) {
+        frame.origin.y -= contentOffsetY_;
+        return frame;
+    };
     for (std::size_t s = 0; s < sections_.size(); ++s) {
         Section& section = sections_[s];
         const SectionFrames& placed = frames.sections[s];
-        section.header->setFrame(placed.header);
-        section.footer->setFrame(placed.footer);
+        section.header->setFrame(scrolled(placed.header));
+        section.footer->setFrame(scrolled(placed.footer));
         for (std::size_t r = 0; r < section.rows.size(); ++r) {
             const Ref<UITableViewCell>& cell = section.rows[r].cell;
-            cell->setFrame(placed.rows[r]);
+            cell->setFrame(scrolled(placed.rows[r]));
             cell->setGroupPosition(r == 0, r + 1 == section.rows.size());
         }
     }
-    contentSize_ = CGSize{width, frames.height};
 
     // Told once every row has its place; what the delegate does to the
     // table from here is its own business, so we look the rows up again.
@@ -882,10 +908,38 @@ bool UITableView::hitsInfoButton(const Ref<UITableViewCell>& cell, CGPoint point
     return contains(target, CGPoint{point.x - cellFrame.origin.x, point.y - cellFrame.origin.y});
 }
 
+// A finger that has moved far enough up or down turns into a scroll: the
+// row it held is let go (and those the touch was passed on to are told it
+// was cancelled), and from then on the list follows it.
+bool UITableView::startsScrolling(NSArray* touches, UIEvent* event) {
+    constexpr CGFloat scrollSlop = 10;
+    const CGFloat y = locationOf(touches, this).y;
+    if (touchState_ != TouchState::scrolling) {
+        if (std::abs(y - touchStartY_) <= scrollSlop) {
+            return false;
+        }
+        if (touchState_ == TouchState::passedOn) {
+            UIResponder::TouchesCancelled::sendSuper(this, touches, event);
+        }
+        if (trackedCell_) {
+            std::exchange(trackedCell_, nullptr)->setHighlighted(false);
+        }
+        touchState_ = TouchState::scrolling;
+    }
+    const CGFloat offset = clampedOffset(touchStartOffsetY_ - (y - touchStartY_));
+    if (offset != contentOffsetY_) {
+        setContentOffset(CGPoint{0, offset});
+        layoutIfNeeded();
+    }
+    return true;
+}
+
 void UITableView::touchesBeganImpl(NSArray* touches, UIEvent* event) {
     if (trackedCell_) {
         std::exchange(trackedCell_, nullptr)->setHighlighted(false);
     }
+    touchStartY_ = locationOf(touches, this).y;
+    touchStartOffsetY_ = contentOffsetY_;
     const Ref<UITableViewCell> cell = cellAtPoint(locationOf(touches, this));
     if (!cell) {
         touchState_ = TouchState::passedOn;
@@ -898,6 +952,9 @@ void UITableView::touchesBeganImpl(NSArray* touches, UIEvent* event) {
 }
 
 void UITableView::touchesMovedImpl(NSArray* touches, UIEvent* event) {
+    if (touchState_ == TouchState::none || startsScrolling(touches, event)) {
+        return;
+    }
     if (touchState_ == TouchState::passedOn) {
         UIResponder::TouchesMoved::sendSuper(this, touches, event);
         return;
@@ -911,6 +968,9 @@ void UITableView::touchesEndedImpl(NSArray* touches, UIEvent* event) {
     const TouchState state = std::exchange(touchState_, TouchState::none);
     if (state == TouchState::passedOn) {
         UIResponder::TouchesEnded::sendSuper(this, touches, event);
+        return;
+    }
+    if (state == TouchState::scrolling) {
         return;
     }
     const Ref<UITableViewCell> cell = std::exchange(trackedCell_, nullptr);

@@ -78,8 +78,8 @@ inline constexpr CGFloat UITableViewAutomaticDimension = -1;
 // only the inserted cells are asked for, the other cells stay. When the data
 // source's counts then disagree with the table's, the table reloads.
 //
-// Layout (`layoutSubviews`, at the table's width; everything is laid out, the
-// table does not scroll): each section is its header, its rows and its
+// Layout (`layoutSubviews`, at the table's width; everything is laid out):
+// each section is its header, its rows and its
 // footer, top to bottom. A header with no title is 35 points of background;
 // a header title, upper-cased in 13-point secondary text at the margin
 // (16 points, 20 from 414 wide), ends 7 points above its group. A footer
@@ -90,6 +90,13 @@ inline constexpr CGFloat UITableViewAutomaticDimension = -1;
 // `rowHeight` when set, else as the cell asks (`sizeThatFits:`, 44 points at
 // least for the system's cells). 35 points of background end the list; the
 // whole height is `contentSize`, and `sizeThatFits:` answers it.
+//
+// Scrolling. The rows are placed `contentOffset` points higher than the list
+// puts them, and the table clips them to its bounds. The offset stays
+// between 0 and what keeps the list's end at the table's bottom (0 for a
+// list that fits). A finger that moves more than 10 points up or down
+// scrolls instead of choosing: the row it held is let go, and the list
+// follows the finger from where it landed.
 //
 // Touches. A finger that lands on a row and lifts on it, unless something in
 // the row took the touch (a control in its accessory view, say), highlights
@@ -141,6 +148,9 @@ public:
     Ref<UITableViewCell> dequeueReusableCellWithIdentifier(Borrowed<NSString> identifier);
     // The size of everything laid out, as of the last layout.
     CGSize contentSize() const;
+    // Only the vertical part counts: the list does not scroll sideways.
+    CGPoint contentOffset() const;
+    void setContentOffset(CGPoint offset);
 
     void beginUpdates();
     void endUpdates();
@@ -190,7 +200,7 @@ private:
         long section = 0;
         long row = 0;
     };
-    enum class TouchState { none, tracking, passedOn };
+    enum class TouchState { none, tracking, passedOn, scrolling };
 
     UITableViewStyle style_ = UITableViewStylePlain;
     WeakRef<NSObject> dataSource_;
@@ -203,6 +213,10 @@ private:
     // The row under the finger, and what became of the finger's touch.
     Ref<UITableViewCell> trackedCell_;
     TouchState touchState_ = TouchState::none;
+    CGFloat contentOffsetY_ = 0;
+    // Where the finger landed, and the offset then.
+    CGFloat touchStartY_ = 0;
+    CGFloat touchStartOffsetY_ = 0;
     // The changes of the update under way.
     int updateDepth_ = 0;
     std::vector<RowUpdate> deletedRows_;
@@ -249,6 +263,10 @@ private:
     Ref<NSArray> visibleCellsImpl();
     Ref<UITableViewCell> dequeueImpl(NSString*) { return nullptr; }
     CGSize contentSizeImpl() const { return contentSize_; }
+    CGPoint contentOffsetImpl() const { return CGPoint{0, contentOffsetY_}; }
+    void setContentOffsetImpl(CGPoint offset);
+    CGFloat clampedOffset(CGFloat y) const;
+    bool startsScrolling(NSArray* touches, UIEvent* event);
     void beginUpdatesImpl() { ++updateDepth_; }
     void endUpdatesImpl();
     void insertRowsImpl(NSArray* indexPaths, UITableViewRowAnimation animation);
@@ -299,6 +317,8 @@ public:
     using DequeueReusableCellWithIdentifier =
         objc::Message<"dequeueReusableCellWithIdentifier:", &UITableView::dequeueImpl>;
     using ContentSize = objc::Message<"contentSize", &UITableView::contentSizeImpl>;
+    using ContentOffset = objc::Message<"contentOffset", &UITableView::contentOffsetImpl>;
+    using SetContentOffset = objc::Message<"setContentOffset:", &UITableView::setContentOffsetImpl>;
     using BeginUpdates = objc::Message<"beginUpdates", &UITableView::beginUpdatesImpl>;
     using EndUpdates = objc::Message<"endUpdates", &UITableView::endUpdatesImpl>;
     using InsertRowsAtIndexPaths =
