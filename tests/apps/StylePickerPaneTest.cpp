@@ -4,9 +4,14 @@
 
 #include "apps/settings/SettingsApp.h"
 #include "platform/dispatch/RunLoop.h"
-#include "platform/uikit/AnimationLog.h"
+#include "platform/foundation/NSArray.h"
+#include "platform/objc/MessageSend.h"
+#include "platform/uikit/HapticLog.h"
+#include "platform/uikit/InteractionClock.h"
+#include "platform/uikit/UIWindow.h"
 #include "tests/apps/SettingsPaneFixture.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -144,6 +149,82 @@ TEST_F(StylePicker, APressNamingNoTileSaysWhatThereIs) {
     drive({"press appearanceStylePicker 3", "press colorizeWidgetsSwitch 1"}, &run);
     EXPECT_THAT(run.err, ::testing::HasSubstr("has 2 tiles, so there is no tile 3"));
     EXPECT_THAT(run.err, ::testing::HasSubstr("\"colorizeWidgetsSwitch\" has no tiles"));
+}
+
+// ---- a press held, watched in this process ----------------------------------------------
+
+CGPoint centreInWindow(UIView* view) {
+    CGPoint at{view->bounds().size.width / 2, view->bounds().size.height / 2};
+    for (Ref<UIView> step = Ref<UIView>::retaining(view); step && step->superview();
+         step = step->superview()) {
+        at.x += step->frame().origin.x;
+        at.y += step->frame().origin.y;
+    }
+    return at;
+}
+
+void collectTiles(UIView* view, std::vector<Ref<UIView>>& tiles) {
+    if (view->respondsToSelector(objc::sel<"appearanceOption">())) {
+        tiles.push_back(Ref<UIView>::retaining(view));
+        return;
+    }
+    const Ref<NSArray> children = view->subviews();
+    for (const Ref<NSObject>& child : children->objects()) {
+        collectTiles(objc::cast<UIView>(child).get(), tiles);
+    }
+}
+
+bool highlighted(UIView* tile) {
+    return objc::send<bool()>(tile, objc::sel<"highlighted">());
+}
+CGFloat previewAlpha(UIView* tile) {
+    return objc::cast<UIView>(objc::send<Ref<NSObject>()>(tile, objc::sel<"previewImageView">()))
+        ->alpha();
+}
+
+TEST_F(StylePicker, AHeldTileIsDimmedUntilTheFingerLifts) {
+    struct Case {
+        const char* name;
+        std::size_t tile; // from the left; the second is the stored style
+        int impacts;
+        bool writes;
+    };
+    const Case cases[] = {{"the chosen tile", 1, 0, false}, {"the other tile", 0, 1, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        device.writeSettings(DeviceRootFixture::settingsXml(styleEntry(1)));
+        const std::string before = readFile(device.settingsFile());
+        lumin::apps::SettingsApp app(options());
+        ASSERT_EQ(app.start(), "");
+        app.window()->layoutIfNeeded();
+        std::vector<Ref<UIView>> tiles;
+        collectTiles(app.window().get(), tiles);
+        std::sort(tiles.begin(), tiles.end(), [](const Ref<UIView>& a, const Ref<UIView>& b) {
+            return centreInWindow(a.get()).x < centreInWindow(b.get()).x;
+        });
+        ASSERT_EQ(tiles.size(), 2u);
+        UIView* tile = tiles[c.tile].get();
+        lumin::uikit::HapticLog::main().clear();
+
+        auto& clock = lumin::uikit::InteractionClock::main();
+        const double landed = clock.now() + 1;
+        const CGPoint at = centreInWindow(tile);
+        app.window()->sendTouch(UITouchPhaseBegan, at, landed);
+        lumin::dispatch::RunLoop::main().runUntilIdle();
+        EXPECT_FALSE(highlighted(tile)) << "dimmed before the press is recognised";
+
+        clock.advanceTo(landed + 0.1);
+        EXPECT_TRUE(highlighted(tile));
+        EXPECT_EQ(previewAlpha(tile), 0.5);
+        EXPECT_EQ(lumin::uikit::HapticLog::main().count(), std::uint64_t(c.impacts));
+
+        app.window()->sendTouch(UITouchPhaseEnded, at, landed + 0.2);
+        lumin::dispatch::RunLoop::main().runUntilIdle();
+        EXPECT_FALSE(highlighted(tile));
+        EXPECT_EQ(previewAlpha(tile), 1.0);
+        EXPECT_EQ(readFile(device.settingsFile()) != before, c.writes);
+        EXPECT_TRUE(objc::send<bool()>(tile, objc::sel<"enabled">()));
+    }
 }
 
 } // namespace

@@ -2,6 +2,12 @@
 // root page's link, its buttons open the right addresses in the apps the
 // device root has installed.
 
+#include "platform/preferences/PSListController.h"
+#include "platform/uikit/AnimationLog.h"
+#include "platform/uikit/UIColor.h"
+#include "platform/uikit/UINavigationBar.h"
+#include "platform/uikit/UINavigationController.h"
+#include "platform/uikit/UIWindow.h"
 #include "tests/apps/SettingsPaneFixture.h"
 
 #include <filesystem>
@@ -81,6 +87,37 @@ TEST_F(SupportPane, ThePageUsesLuminsOwnCellsAndIsTintedWhileShown) {
     EXPECT_TRUE(classes.contains("LUMNCreditCell"));
     EXPECT_EQ(report["tint"], (json{{"red", 0.91}, {"green", 0.31}, {"blue", 0.4}, {"alpha", 1}}));
     EXPECT_EQ(report["navigationBarTint"], report["tint"]);
+}
+
+// ---- in this process ---------------------------------------------------------------
+
+TEST_F(SupportPane, ItsRowsAreReadOnceAndLeavingItClearsBothTints) {
+    lumin::apps::SettingsApp app(options());
+    ASSERT_EQ(app.start(), "");
+    ASSERT_EQ(
+        app.execute(lumin::apps::SettingsCommand{lumin::apps::TapCommand{"supportLink"}}).problem,
+        "");
+    auto navigation = objc::cast<UINavigationController>(app.window()->rootViewController());
+    auto page = objc::cast<PSListController>(navigation->visibleViewController());
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->specifiers().get(), page->specifiers().get());
+    EXPECT_TRUE(page->view()->ownTintColor());
+
+    auto& log = lumin::uikit::AnimationLog::main();
+    log.clear();
+    ASSERT_EQ(app.execute(lumin::apps::SettingsCommand{lumin::apps::BackCommand{}}).problem, "");
+    EXPECT_FALSE(page->view()->ownTintColor());
+    // The bar went back to the system's tint in a one-second animation (and
+    // the root page, shown again, tints it anew).
+    bool barFaded = false;
+    for (const lumin::uikit::AnimationRecord& record : log.records()) {
+        for (const lumin::uikit::AnimatedChange& change : record.changes) {
+            barFaded |= record.duration == 1.0 &&
+                        change.view == navigation->navigationBar().get() &&
+                        change.property == "tintColor";
+        }
+    }
+    EXPECT_TRUE(barFaded);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "platform/uikit/UIColor.h"
 #include "platform/uikit/UIFont.h"
 #include "platform/uikit/render/ContentPainter.h"
+#include "platform/uikit/render/TableAppearance.h"
 #include "platform/uikit/render/TextLayout.h"
 
 #include <cassert>
@@ -90,7 +91,8 @@ void UILabel::setTextImpl(NSString* text) {
 
 // The defaults are made on first read: the constructor may send no message.
 Ref<UIColor> UILabel::textColorImpl() const {
-    return textColor_ ? textColor_ : UIColor::blackColor();
+    return textColor_ ? textColor_
+                      : lumin::uikit::table::labelColor(traitCollection()->userInterfaceStyle());
 }
 
 void UILabel::setTextColorImpl(UIColor* color) {

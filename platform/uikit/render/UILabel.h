@@ -33,7 +33,9 @@ public:
 
     Ref<NSString> text() const;
     void setText(Borrowed<NSString> text);
-    // Black by default; none returns to black.
+    // By default the system's label colour for the label's interface style
+    // (black in light, white in dark), as iOS 13's dynamic label colour is;
+    // none returns to it.
     Ref<UIColor> textColor() const;
     void setTextColor(Borrowed<UIColor> color);
     // The system font at 17 points by default; none returns to it.
