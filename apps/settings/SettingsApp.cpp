@@ -2,6 +2,7 @@
 
 #include "apps/common/OutputFile.h"
 #include "apps/settings/PreferenceBundleInfo.h"
+#include "apps/settings/ViewPlaces.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/DeviceRoot.h"
 #include "platform/foundation/NSBundle.h"
@@ -30,23 +31,6 @@
 
 namespace lumin::apps {
 namespace {
-
-// Where a view's bounds start, in the window's coordinates.
-CGPoint originInWindow(UIView* view) {
-    CGPoint origin{0, 0};
-    for (Ref<UIView> at = Ref<UIView>::retaining(view); at && at->superview();
-         at = at->superview()) {
-        origin.x += at->frame().origin.x;
-        origin.y += at->frame().origin.y;
-    }
-    return origin;
-}
-
-CGPoint centreInWindow(UIView* view) {
-    const CGPoint origin = originInWindow(view);
-    const CGSize size = view->bounds().size;
-    return {origin.x + size.width / 2, origin.y + size.height / 2};
-}
 
 // The first view of the class in the tree under `view`, depth first.
 template <class T>
@@ -93,31 +77,6 @@ SettingsReport::RowValue reportValue(const Ref<NSObject>& value) {
 
 SettingsReport::Colour colourOf(const Ref<UIColor>& colour) {
     return colour ? colour->components().rgba() : std::nullopt;
-}
-
-// The tiles of a picker row, left to right: the views under the cell that
-// carry a style (`appearanceOption`).
-void collectTiles(UIView* view, std::vector<Ref<UIView>>& tiles) {
-    if (!view) {
-        return;
-    }
-    if (view->respondsToSelector(objc::sel<"appearanceOption">())) {
-        tiles.push_back(Ref<UIView>::retaining(view));
-        return;
-    }
-    const Ref<NSArray> children = view->subviews();
-    for (const Ref<NSObject>& child : children->objects()) {
-        collectTiles(objc::cast<UIView>(child).get(), tiles);
-    }
-}
-
-std::vector<Ref<UIView>> tilesOf(UIView* cell) {
-    std::vector<Ref<UIView>> tiles;
-    collectTiles(cell, tiles);
-    std::stable_sort(tiles.begin(), tiles.end(), [](const Ref<UIView>& a, const Ref<UIView>& b) {
-        return originInWindow(a.get()).x < originInWindow(b.get()).x;
-    });
-    return tiles;
 }
 
 std::optional<std::string> labelText(UIView* tile, SEL label) {
@@ -431,7 +390,7 @@ SettingsApp::Outcome SettingsApp::execute(const PressCommand& command) {
         return {false, problem};
     }
     settle();
-    const std::vector<Ref<UIView>> tiles = tilesOf(cellOf(row.get()).get());
+    const std::vector<Ref<UIView>> tiles = pickerTiles(cellOf(row.get()).get());
     if (tiles.empty()) {
         return {false, "the row \"" + command.row + "\" has no tiles to press"};
     }
@@ -506,7 +465,7 @@ SettingsReport SettingsApp::report() const {
     report.tint = colourOf(page->view()->ownTintColor());
     for (const Ref<PSSpecifier>& row : page->displayedSpecifiers()) {
         if (!report.picker) {
-            const std::vector<Ref<UIView>> tiles = tilesOf(page->cellForSpecifier(row).get());
+            const std::vector<Ref<UIView>> tiles = pickerTiles(page->cellForSpecifier(row).get());
             if (!tiles.empty()) {
                 report.picker.emplace();
                 for (const Ref<UIView>& tile : tiles) {

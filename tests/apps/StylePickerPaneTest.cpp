@@ -3,6 +3,7 @@
 // watched in this process where a press is held.
 
 #include "apps/settings/SettingsApp.h"
+#include "apps/settings/ViewPlaces.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/NSArray.h"
 #include "platform/objc/MessageSend.h"
@@ -153,27 +154,6 @@ TEST_F(StylePicker, APressNamingNoTileSaysWhatThereIs) {
 
 // ---- a press held, watched in this process ----------------------------------------------
 
-CGPoint centreInWindow(UIView* view) {
-    CGPoint at{view->bounds().size.width / 2, view->bounds().size.height / 2};
-    for (Ref<UIView> step = Ref<UIView>::retaining(view); step && step->superview();
-         step = step->superview()) {
-        at.x += step->frame().origin.x;
-        at.y += step->frame().origin.y;
-    }
-    return at;
-}
-
-void collectTiles(UIView* view, std::vector<Ref<UIView>>& tiles) {
-    if (view->respondsToSelector(objc::sel<"appearanceOption">())) {
-        tiles.push_back(Ref<UIView>::retaining(view));
-        return;
-    }
-    const Ref<NSArray> children = view->subviews();
-    for (const Ref<NSObject>& child : children->objects()) {
-        collectTiles(objc::cast<UIView>(child).get(), tiles);
-    }
-}
-
 bool highlighted(UIView* tile) {
     return objc::send<bool()>(tile, objc::sel<"highlighted">());
 }
@@ -197,18 +177,14 @@ TEST_F(StylePicker, AHeldTileIsDimmedUntilTheFingerLifts) {
         lumin::apps::SettingsApp app(options());
         ASSERT_EQ(app.start(), "");
         app.window()->layoutIfNeeded();
-        std::vector<Ref<UIView>> tiles;
-        collectTiles(app.window().get(), tiles);
-        std::sort(tiles.begin(), tiles.end(), [](const Ref<UIView>& a, const Ref<UIView>& b) {
-            return centreInWindow(a.get()).x < centreInWindow(b.get()).x;
-        });
+        const std::vector<Ref<UIView>> tiles = lumin::apps::pickerTiles(app.window().get());
         ASSERT_EQ(tiles.size(), 2u);
         UIView* tile = tiles[c.tile].get();
         lumin::uikit::HapticLog::main().clear();
 
         auto& clock = lumin::uikit::InteractionClock::main();
         const double landed = clock.now() + 1;
-        const CGPoint at = centreInWindow(tile);
+        const CGPoint at = lumin::apps::centreInWindow(tile);
         app.window()->sendTouch(UITouchPhaseBegan, at, landed);
         lumin::dispatch::RunLoop::main().runUntilIdle();
         EXPECT_FALSE(highlighted(tile)) << "dimmed before the press is recognised";
