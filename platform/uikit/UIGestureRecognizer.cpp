@@ -274,6 +274,12 @@ void UIGestureRecognizer::touchSequenceDidEnd() {
         setState(UIGestureRecognizerStateCancelled);
     }
     fingerDown_ = false;
+    if (const Ref<UITouch> finger = touch()) {
+        const Ref<UITouch> place = objc::make<UITouch>();
+        place->attach(finger->window(), nullptr);
+        place->update(finger->phase(), finger->locationInView(nullptr), finger->timestamp());
+        touch_ = place;
+    }
     reset();
     state_ = UIGestureRecognizerStatePossible;
 }

@@ -122,7 +122,9 @@ private:
     WeakRef<UIView> view_;
     WeakRef<NSObject> delegate_;
     // The latest finger, a UITouch: held by the root type, so that making a
-    // recogniser (a none one too) does not need the finger's type.
+    // recogniser (a none one too) does not need the finger's type. Once the
+    // finger has lifted, a copy that keeps only its place: the touch itself
+    // holds the view it landed on, which owns this recogniser.
     Ref<NSObject> touch_;
     bool enabled_ = true;
     bool cancelsTouchesInView_ = true;
