@@ -60,11 +60,16 @@ def peak_kib(command):
 
 
 def imagemagick_convert():
-    """ImageMagick's convert: the first on the path that says it is."""
+    """ImageMagick's convert program itself: the first on the path that says it
+    is ImageMagick and is a compiled program, not a script that starts it (a
+    shell script in front of it would add a shell's start to every run)."""
     for folder in os.environ.get("PATH", "").split(os.pathsep):
         candidate = pathlib.Path(folder) / "convert"
         if not candidate.is_file():
             continue
+        with open(candidate.resolve(), "rb") as program:
+            if program.read(4) != b"\x7fELF":
+                continue
         version = subprocess.run([str(candidate), "-version"], capture_output=True, text=True)
         if "ImageMagick" in version.stdout:
             return str(candidate)
@@ -79,6 +84,7 @@ def main():
     lumin = pathlib.Path(args.build) / "bin" / "lumin"
     device = pathlib.Path(args.build) / "device"
     convert = imagemagick_convert()
+    print(f"convert: {convert or 'none'}")
     if convert:
         paired("lumin colour / convert -scale 1x1!", [str(lumin), "colour", str(ICON)],
                [convert, str(ICON), "-scale", "1x1!", "txt:-"], args.rounds)

@@ -25,6 +25,33 @@ function(lumin_layer name)
     # Lumin.dylib and the hosts must see the same runtime tables: never drop
     # a layer that a dependent names only at run time.
     target_link_options(${name} PRIVATE -Wl,--no-as-needed -Wl,-z,defs)
+
+    # The same objects as an archive, for a program that runs alone: no
+    # library it loads shares the platform with it, so it may take the layer
+    # statically, start without the dynamic linker's symbol lookups, and keep
+    # only the objects (and static initialisers) it uses. Built only for such
+    # a program.
+    add_library(${name}_static STATIC EXCLUDE_FROM_ALL $<TARGET_OBJECTS:${name}>)
+    target_include_directories(${name}_static PUBLIC ${CMAKE_SOURCE_DIR})
+    set(static_public)
+    foreach(dependency IN LISTS ARG_PUBLIC)
+        if(TARGET ${dependency}_static)
+            list(APPEND static_public ${dependency}_static)
+        else()
+            list(APPEND static_public ${dependency})
+        endif()
+    endforeach()
+    target_link_libraries(${name}_static PUBLIC ${static_public} PRIVATE ${ARG_PRIVATE})
+endfunction()
+
+# A program that links the layers statically (see lumin_layer): the C++
+# runtime goes in too, and only the system libraries it calls stay shared.
+function(lumin_standalone_program name)
+    if(LUMIN_SANITIZE OR LUMIN_BUILD_FUZZERS)
+        return() # the sanitizers' runtimes expect the shared C++ runtime
+    endif()
+    target_link_options(${name} PRIVATE -static-libstdc++ -static-libgcc -Wl,--as-needed -Wl,-O1
+        -Wl,--hash-style=gnu)
 endfunction()
 
 # The tests of one layer: one executable made of every *Test.cpp in the folder,

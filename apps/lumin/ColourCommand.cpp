@@ -5,50 +5,10 @@
 #include <cfloat>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
-#include <dlfcn.h>
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 namespace lumin::apps {
-namespace {
-
-// The library beside the tool's own folder (bin/ and lib/ side by side), found
-// by its path: a name alone is looked up through the search path of whoever
-// calls dlopen, which is not the tool when a sanitizer's runtime stands in
-// between. Failing that, by name, as the tool's search path finds it.
-void* openColourLibrary() {
-    std::error_code error;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error) {
-        const std::filesystem::path beside =
-            self.parent_path().parent_path() / "lib" / colourLibraryName;
-        if (void* library = ::dlopen(beside.c_str(), RTLD_LAZY | RTLD_LOCAL)) {
-            return library;
-        }
-    }
-    return ::dlopen(colourLibraryName, RTLD_LAZY | RTLD_LOCAL);
-}
-
-// The work is in a library loaded only now, so that the other commands start
-// without the image and drawing layers it needs.
-int runColourFromLibrary(const ColourOptions& options) {
-    void* library = openColourLibrary();
-    if (!library) {
-        std::fprintf(stderr, "lumin colour: cannot load %s: %s\n", colourLibraryName, ::dlerror());
-        return 1;
-    }
-    auto* run = reinterpret_cast<int (*)(const ColourOptions&)>(::dlsym(library, colourEntryName));
-    if (!run) {
-        std::fprintf(stderr, "lumin colour: %s has no %s\n", colourLibraryName, colourEntryName);
-        return 1;
-    }
-    return run(options); // the library stays loaded until the process ends
-}
-
-} // namespace
 
 void addColourCommand(CLI::App& app, ColourOptions& options, int& exitCode) {
     CLI::App* command =
@@ -99,7 +59,7 @@ void addColourCommand(CLI::App& app, ColourOptions& options, int& exitCode) {
     command->add_flag("--json", options.json, "One JSON object per line");
     command->add_option("FILE", options.files, "PNG or JPEG image files (- for standard input)")
         ->required();
-    command->callback([&] { exitCode = runColourFromLibrary(options); });
+    command->callback([&] { exitCode = runColour(options); });
 }
 
 } // namespace lumin::apps

@@ -156,6 +156,8 @@ bool colourOfFile(const std::string& file, const ColourOptions& options, std::st
     return true;
 }
 
+} // namespace
+
 int runColour(const ColourOptions& options) {
     bool everyFileDone = true;
     for (const std::string& file : options.files) {
@@ -170,9 +172,4 @@ int runColour(const ColourOptions& options) {
     return everyFileDone ? 0 : 1;
 }
 
-} // namespace
 } // namespace lumin::apps
-
-int luminRunColour(const lumin::apps::ColourOptions& options) {
-    return lumin::apps::runColour(options);
-}

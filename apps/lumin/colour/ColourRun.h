@@ -4,12 +4,7 @@
 
 namespace lumin::apps {
 
-// The library that holds the colour command's work, found beside the
-// platform's libraries, and its entry point.
-inline constexpr const char* colourLibraryName = "liblumin_colour_command.so";
-inline constexpr const char* colourEntryName = "luminRunColour";
+// Prints the colour of each file as `lumin colour` does; answers the exit status.
+int runColour(const ColourOptions& options);
 
 } // namespace lumin::apps
-
-// Prints the colour of each file as `lumin colour` does; answers the exit status.
-extern "C" int luminRunColour(const lumin::apps::ColourOptions& options);

@@ -29,6 +29,13 @@ Error cannotWrite(const std::filesystem::path& file, ErrorKind kind, const std::
 
 Result<WrittenImage> writePngFile(const graphics::PixelView& pixels,
                                   const std::filesystem::path& file, PngCompression compression) {
+    FastPngEncoder encoder;
+    return writePngFile(pixels, file, compression, encoder);
+}
+
+Result<WrittenImage> writePngFile(const graphics::PixelView& pixels,
+                                  const std::filesystem::path& file, PngCompression compression,
+                                  FastPngEncoder& encoder) {
     const int width = pixels.width();
     const int height = pixels.height();
     if (width == 0 || height == 0) {
@@ -38,7 +45,7 @@ Result<WrittenImage> writePngFile(const graphics::PixelView& pixels,
     }
     std::string png;
     if (compression == PngCompression::fast) {
-        if (auto problem = encodeFastPng(pixels, png)) {
+        if (auto problem = encoder.encode(pixels, png)) {
             return cannotWrite(file, ErrorKind::WriteFailed,
                                "encoding the PNG failed: " + *problem);
         }

@@ -7,6 +7,8 @@
 
 namespace lumin::uikit {
 
+class FastPngEncoder;
+
 // A PNG file the renderer wrote, and its size in pixels.
 struct WrittenImage {
     std::filesystem::path file;
@@ -27,5 +29,10 @@ enum class PngCompression { compact, fast };
 lumin::Result<WrittenImage> writePngFile(const graphics::PixelView& pixels,
                                          const std::filesystem::path& file,
                                          PngCompression compression);
+// The same, written quickly by `encoder`, which keeps what it can reuse for the
+// next picture of the same size (see FastPngEncoder).
+lumin::Result<WrittenImage> writePngFile(const graphics::PixelView& pixels,
+                                         const std::filesystem::path& file,
+                                         PngCompression compression, FastPngEncoder& encoder);
 
 } // namespace lumin::uikit

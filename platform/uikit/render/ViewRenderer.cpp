@@ -12,6 +12,7 @@
 #include "platform/uikit/UIView.h"
 #include "platform/uikit/render/CairoHandles.h"
 #include "platform/uikit/render/ContentPainter.h"
+#include "platform/uikit/render/FastPngEncoder.h"
 #include "platform/uikit/render/ScaledImageCache.h"
 
 #include <algorithm>
@@ -226,7 +227,8 @@ Result<Surface> drawTree(UIView* root, CGFloat scale, ScaledImageCache& scaled) 
 ViewRenderer::ViewRenderer() : ViewRenderer(UIScreen::mainScreen()->scale()) {}
 
 ViewRenderer::ViewRenderer(CGFloat scale)
-    : scale_(scale), scaledImages_(std::make_unique<ScaledImageCache>()) {
+    : scale_(scale), scaledImages_(std::make_unique<ScaledImageCache>()),
+      pngEncoder_(std::make_unique<FastPngEncoder>()) {
     assert(std::isfinite(scale) && scale > 0 && "a scale is a positive number of pixels a point");
 }
 
@@ -278,7 +280,7 @@ Result<WrittenImage> ViewRenderer::writePng(Borrowed<UIView> root,
         cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface),
         static_cast<std::size_t>(cairo_image_surface_get_stride(surface)),
         cairo_image_surface_get_data(surface), graphics::PixelOrder::bgraPremultiplied);
-    return writePngFile(pixels, file, compression);
+    return writePngFile(pixels, file, compression, *pngEncoder_);
 }
 
 } // namespace lumin::uikit

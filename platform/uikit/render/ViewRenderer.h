@@ -14,6 +14,7 @@ class UIView;
 namespace lumin::uikit {
 
 class ScaledImageCache;
+class FastPngEncoder;
 
 // Draws a tree of views into pixels, from what the views hold and nothing
 // else, with cairo (shapes, images) and pango (text).
@@ -38,7 +39,9 @@ class ScaledImageCache;
 //
 // A renderer keeps the large images it resampled (the wallpaper) while the
 // next render draws them at the same place, so that drawing a page again
-// after a change does not scale them again; the pixels are the same.
+// after a change does not scale them again; the pixels are the same. It
+// keeps the last picture it wrote quickly too, by bands of rows, so that the
+// next is compressed only where its pixels differ; the file is the same.
 //
 // Main thread only, as views are.
 class ViewRenderer {
@@ -70,6 +73,8 @@ private:
     CGFloat scale_;
     // The resampled images kept from the last render.
     std::unique_ptr<ScaledImageCache> scaledImages_;
+    // The bands of the last picture written quickly, for the next.
+    std::unique_ptr<FastPngEncoder> pngEncoder_;
 };
 
 } // namespace lumin::uikit

@@ -508,6 +508,77 @@ TEST_F(PngFiles, WrittenFastDecodeAsWrittenCompact) {
     }
 }
 
+// A renderer that writes quickly again after a change reuses the rows that
+// did not change: its file must decode as a fresh renderer's does, whether one
+// band of rows changed, none, the first or last, the whole file turned from
+// RGB to RGBA and back, or the page changed size.
+TEST_F(PngFiles, WrittenFastAgainAfterAChangeDecodeAsWrittenAfresh) {
+    const auto root = viewWith(CGRectMake(0, 0, 40, 100), rgba(1, 1, 1));
+    const auto picture = UIImageView::imageViewWithImage(gradient(64));
+    picture->setFrame(CGRectMake(2, 30, 36, 40));
+    root->addSubview(picture);
+    const auto top = viewWith(CGRectMake(0, 0, 40, 8), rgba(0.3, 0.6, 0.9));
+    root->addSubview(top);
+    const auto bottom = viewWith(CGRectMake(5, 95, 10, 5), rgba(0.9, 0.2, 0.1));
+    root->addSubview(bottom);
+
+    const ViewRenderer kept(2);
+    const std::vector<std::pair<std::string, std::function<void()>>> changes = {
+        {"first picture",
+         [] {
+         }},
+        {"nothing",
+         [] {
+         }},
+        {"the first rows",
+         [&] {
+             top->setBackgroundColor(rgba(0.1, 0.1, 0.1));
+         }},
+        {"the last rows",
+         [&] {
+             bottom->setBackgroundColor(rgba(0.2, 0.9, 0.1));
+         }},
+        {"rows in the middle",
+         [&] {
+             picture->setAlpha(0.4);
+         }},
+        {"a translucent corner",
+         [&] {
+             top->setBackgroundColor(rgba(0.1, 0.1, 0.1, 0.5));
+         }},
+        {"a translucent root",
+         [&] {
+             root->setBackgroundColor(rgba(1, 1, 1, 0.25));
+         }},
+        {"opaque again",
+         [&] {
+             root->setBackgroundColor(rgba(1, 1, 1));
+             top->setBackgroundColor(rgba(0.3, 0.6, 0.9));
+         }},
+        {"taller",
+         [&] {
+             root->setFrame(CGRectMake(0, 0, 40, 117));
+         }},
+        {"narrower",
+         [&] {
+             root->setFrame(CGRectMake(0, 0, 23, 117));
+         }},
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        change();
+        const std::filesystem::path again = folder() / "again.png";
+        const std::filesystem::path fresh = folder() / "fresh.png";
+        ASSERT_TRUE(kept.writePng(root, again, lumin::uikit::PngCompression::fast));
+        ASSERT_TRUE(ViewRenderer(2).writePng(root, fresh));
+        const auto reused = lumin::graphics::loadImageFile(again);
+        const auto made = lumin::graphics::loadImageFile(fresh);
+        ASSERT_TRUE(reused.ok()) << reused.error().message;
+        ASSERT_TRUE(made.ok()) << made.error().message;
+        EXPECT_TRUE(samePixels(reused.value(), made.value()));
+    }
+}
+
 TEST_F(PngFiles, ReplaceAnEarlierFile) {
     const std::filesystem::path file = folder() / "tree.png";
     std::ofstream(file) << "an older picture";
