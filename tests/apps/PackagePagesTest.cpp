@@ -2,9 +2,12 @@
 // others wrote, installed as their packages lay them out and opened with
 // `lumin settings --open`, as a person previewing a package would.
 
+#include "apps/settings/SettingsRootList.h"
 #include "platform/foundation/DarwinNotifyCenter.h"
+#include "platform/foundation/DeviceRoot.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/preferences/PageDescription.h"
+#include "platform/uikit/UIImage.h"
 #include "tests/apps/SettingsPaneFixture.h"
 #include "tests/apps/ToolProcess.h"
 
@@ -326,6 +329,45 @@ TEST_F(PackagePages, TheSettingsListLeadsToEachPackageAndABrokenOneIsRefused) {
     openPage("Nothing", {}, run);
     EXPECT_EQ(run.status, 1);
     EXPECT_THAT(run.err, HasSubstr("no entry labelled \"Nothing\""));
+}
+
+// A row's icon is where the phone's loader looks for it: in the entry's
+// bundle (at the screen's scale or another), beside an entry file that
+// carries its page, or at a path of the device; a missing one is no icon.
+TEST_F(PackagePages, AnEntrysIconIsFoundInItsBundleBesideItsFileOrAtItsPath) {
+    const std::string png =
+        readFile(fs::path(LUMIN_CORPUS_DIR) / "png" / "pngsuite" / "basn6a08.png");
+    const fs::path root = device.root();
+    writeFile(root / bundleFolder / "IconPrefs.bundle" / "icon@2x.png", png);
+    writeFile(root / entryFolder / "Own" / "own.png", png);
+    writeFile(root / "Applications/Preferences.app/table.png", png);
+    lumin::foundation::DeviceRoot::set(root);
+    auto entry = [&](std::string bundle, std::string icon, bool carriesPage) {
+        lumin::apps::PreferenceLoaderEntry made;
+        made.file = root / entryFolder / "Own" / "Own.plist";
+        made.label = "Label";
+        made.icon = std::move(icon);
+        made.bundle = std::move(bundle);
+        made.carriesPage = carriesPage;
+        return made;
+    };
+    const struct {
+        const char* name;
+        lumin::apps::PreferenceLoaderEntry entry;
+        bool shown;
+    } cases[] = {
+        {"a name in the bundle, at another scale", entry("IconPrefs", "icon", false), true},
+        {"a file name in the bundle", entry("IconPrefs", "icon@2x.png", false), true},
+        {"beside the entry file", entry("", "own.png", true), true},
+        {"a path of the device", entry("", "/Applications/Preferences.app/table.png", true), true},
+        {"not in the bundle", entry("IconPrefs", "missing.png", false), false},
+        {"a bundle that is not there", entry("Nowhere", "icon", false), false},
+        {"not beside the entry file", entry("", "icon", true), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(static_cast<bool>(SettingsRootList::iconOf(c.entry)), c.shown);
+    }
 }
 
 } // namespace
