@@ -8,7 +8,7 @@
 #   --seeds-only   run each target once over its seed corpus and stop
 #   TARGET         PropertyListFuzzer, OpenStepPropertyListFuzzer, ImageFuzzer,
 #                  SceneFuzzer, LiveCommandFuzzer, SettingsCommandFuzzer,
-#                  PageDescriptionFuzzer (default: all)
+#                  PageDescriptionFuzzer, PreferenceLoaderEntryFuzzer (default: all)
 #
 # Seeds come from the shared test corpus beside the repository (or
 # $LUMIN_CORPUS_DIR), the example scenes and fuzz/seeds/ (command lines,
@@ -33,7 +33,7 @@ while [ $# -gt 0 ]; do
     esac
 done
 all=(PropertyListFuzzer OpenStepPropertyListFuzzer ImageFuzzer SceneFuzzer LiveCommandFuzzer
-     SettingsCommandFuzzer PageDescriptionFuzzer)
+     SettingsCommandFuzzer PageDescriptionFuzzer PreferenceLoaderEntryFuzzer)
 if [ ${#targets[@]} -eq 0 ]; then
     targets=("${all[@]}")
 fi
@@ -46,6 +46,7 @@ seeds_of() {
         ;;
     OpenStepPropertyListFuzzer) echo "$root/fuzz/seeds/openstep $corpus/rootplists" ;;
     PageDescriptionFuzzer) echo "$corpus/rootplists $root/fuzz/seeds/openstep" ;;
+    PreferenceLoaderEntryFuzzer) echo "$corpus/rootplists $root/fuzz/seeds/openstep" ;;
     ImageFuzzer) echo "$corpus/png $corpus/jpeg" ;;
     SceneFuzzer) echo "$root/scenes" ;;
     LiveCommandFuzzer) echo "$root/fuzz/seeds/live" ;;

@@ -54,30 +54,39 @@ PreferenceBundleRead readPreferenceBundle(const fs::path& deviceRoot, std::strin
     const fs::path infoFile = folder / "Info.plist";
     lumin::Result<plist::Dictionary> read = plist::readDictionaryFile(infoFile);
     if (!read) {
-        return problem(read.error().message); // starts with the path
+        PreferenceBundleRead missing = problem(read.error().message); // starts with the path
+        missing.withoutExecutable = read.error().kind == lumin::ErrorKind::FileMissing;
+        return missing;
     }
     const plist::Dictionary& info = read.value();
     std::string why;
     std::optional<std::string> executableName = requiredName(
         info, infoFile, "CFBundleExecutable", "the file name of the bundle's library", why);
     if (!executableName) {
-        return problem(std::move(why));
+        PreferenceBundleRead noName = problem(std::move(why));
+        noName.withoutExecutable = !info.contains("CFBundleExecutable");
+        return noName;
     }
     if (!isPlainFileName(*executableName)) {
         return problem(infoFile.string() + ": CFBundleExecutable \"" + *executableName +
                        "\" is not a file name in the bundle's folder (no \"/\", not \".\" or "
                        "\"..\")");
     }
+    const fs::path executable = folder / *executableName;
+    const bool executableThere = fs::is_regular_file(executable, error);
     std::optional<std::string> principalClass =
         requiredName(info, infoFile, "NSPrincipalClass", "the class of the page's controller", why);
     if (!principalClass) {
-        return problem(std::move(why));
+        PreferenceBundleRead noClass = problem(std::move(why));
+        noClass.withoutExecutable = !executableThere && !fs::exists(executable, error);
+        return noClass;
     }
-    const fs::path executable = folder / *executableName;
-    if (!fs::is_regular_file(executable, error)) {
-        return problem(executable.string() +
-                       ": the bundle's executable (CFBundleExecutable) does not exist or is not "
-                       "a file");
+    if (!executableThere) {
+        PreferenceBundleRead noFile = problem(
+            executable.string() +
+            ": the bundle's executable (CFBundleExecutable) does not exist or is not a file");
+        noFile.withoutExecutable = !fs::exists(executable, error);
+        return noFile;
     }
     return PreferenceBundleRead{PreferenceBundle{.folder = folder,
                                                  .executable = executable,

@@ -24,6 +24,10 @@ struct PreferenceBundle {
 struct PreferenceBundleRead {
     std::optional<PreferenceBundle> bundle;
     std::string problem;
+    // With a problem: the bundle's folder is there but brings no library (no
+    // Info.plist, none named in it, or the one named is not there), so its
+    // pages are descriptions alone.
+    bool withoutExecutable = false;
 };
 
 // Reads <deviceRoot>/Library/PreferenceBundles/NAME.bundle/Info.plist with

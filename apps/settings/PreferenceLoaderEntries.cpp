@@ -98,15 +98,17 @@ private:
     std::string problem_;
 };
 
-// The entry of one file, or the problem that kept it from being one.
-std::optional<PreferenceLoaderEntry> readEntryFile(const fs::path& file, std::string& problem) {
-    lumin::Result<plist::Dictionary> read = plist::readDictionaryFile(file);
-    if (!read) {
-        problem = read.error().message; // starts with the path
+// The entry of one file's list, or the problem that kept it from being one.
+std::optional<PreferenceLoaderEntry> entryFrom(const plist::Value& root, const fs::path& file,
+                                               std::string& problem) {
+    if (!root.isDictionary()) {
+        problem = file.string() + ": its root is " + aKind(root.kind()) +
+                  ", not a dictionary holding the \"entry\"";
         return std::nullopt;
     }
-    const auto found = read.value().find("entry");
-    if (found == read.value().end()) {
+    const plist::Dictionary& list = root.asDictionary();
+    const auto found = list.find("entry");
+    if (found == list.end()) {
         problem = file.string() + ": has no \"entry\" dictionary, which describes the row";
         return std::nullopt;
     }
@@ -115,7 +117,8 @@ std::optional<PreferenceLoaderEntry> readEntryFile(const fs::path& file, std::st
                   ", not a dictionary";
         return std::nullopt;
     }
-    EntryReader reader(file, found->second.asDictionary());
+    const plist::Dictionary& fields = found->second.asDictionary();
+    EntryReader reader(file, fields);
     const std::optional<std::string> cell =
         reader.requiredText("cell", "PSLinkCell, the one cell the preference loader adds");
     if (cell && *cell != "PSLinkCell") {
@@ -128,14 +131,24 @@ std::optional<PreferenceLoaderEntry> readEntryFile(const fs::path& file, std::st
         entry.label = std::move(*label);
     }
     entry.icon = reader.text("icon");
-    if (std::optional<std::string> bundle =
-            reader.requiredText("bundle", "the name of the preference bundle")) {
+    // A bundle, when named, is the page; only without one do the file's own
+    // items stand for it.
+    const bool hasItems = list.contains("items");
+    std::optional<std::string> bundle =
+        hasItems && !fields.contains("bundle")
+            ? std::nullopt
+            : reader.requiredText("bundle", "the name of the preference bundle; or the file "
+                                            "carries its page itself, as \"items\" beside the "
+                                            "\"entry\"");
+    if (bundle) {
         if (!isPlainFileName(*bundle)) {
             reader.fail("the entry's bundle \"" + *bundle +
                         "\" is not a bundle's name (Library/PreferenceBundles/NAME.bundle: not "
                         "empty, no \"/\", not \".\" or \"..\")");
         }
         entry.bundle = std::move(*bundle);
+    } else if (reader.ok()) {
+        entry.carriesPage = true;
     }
     entry.isController = reader.flag("isController");
     entry.detail = reader.text("detail");
@@ -146,7 +159,41 @@ std::optional<PreferenceLoaderEntry> readEntryFile(const fs::path& file, std::st
     return entry;
 }
 
-// The folder's NAME.plist files in name order; none when it does not exist.
+std::optional<PreferenceLoaderEntry> readEntryFile(const fs::path& file, std::string& problem) {
+    lumin::Result<plist::Value> read = plist::readFile(file);
+    if (!read) {
+        problem = read.error().message; // starts with the path
+        return std::nullopt;
+    }
+    return entryFrom(read.value(), file, problem);
+}
+
+// The NAME.plist files of `folder`; its folders when `folders` is given.
+void listFolder(const fs::path& folder, std::vector<fs::path>& files,
+                std::vector<fs::path>* folders, std::vector<std::string>& problems) {
+    std::error_code error;
+    fs::directory_iterator it(folder, error);
+    for (; !error && it != fs::directory_iterator(); it.increment(error)) {
+        const fs::path& path = it->path();
+        // A linked folder is not gone into: it may lead anywhere.
+        std::error_code kindError;
+        const fs::file_status status = it->symlink_status(kindError);
+        if (fs::is_directory(status)) {
+            if (folders) {
+                folders->push_back(path);
+            }
+        } else if (path.extension() == ".plist") {
+            files.push_back(path);
+        }
+    }
+    if (error) {
+        problems.push_back(folder.string() + ": cannot be read: " + error.message());
+    }
+}
+
+// The folder's NAME.plist files and those one folder below, in the order of
+// their paths; none when it does not exist. Deeper folders are not looked
+// in, as the phone's loader does not.
 std::vector<fs::path> entryFiles(const fs::path& folder, std::vector<std::string>& problems) {
     std::vector<fs::path> files;
     std::error_code error;
@@ -162,23 +209,23 @@ std::vector<fs::path> entryFiles(const fs::path& folder, std::vector<std::string
         problems.push_back(folder.string() + ": is not a folder");
         return files;
     }
-    fs::directory_iterator it(folder, error);
-    for (; !error && it != fs::directory_iterator(); it.increment(error)) {
-        const fs::path& path = it->path();
-        if (path.extension() == ".plist") {
-            files.push_back(path);
-        }
+    std::vector<fs::path> folders;
+    listFolder(folder, files, &folders, problems);
+    for (const fs::path& inner : folders) {
+        listFolder(inner, files, nullptr, problems);
     }
-    if (error) {
-        problems.push_back(folder.string() + ": cannot be read: " + error.message());
-    }
-    std::sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) {
-        return a.filename().string() < b.filename().string();
+    std::sort(files.begin(), files.end(), [&](const fs::path& a, const fs::path& b) {
+        return a.lexically_relative(folder).string() < b.lexically_relative(folder).string();
     });
     return files;
 }
 
 } // namespace
+
+std::optional<PreferenceLoaderEntry>
+preferenceLoaderEntryFrom(const plist::Value& root, const fs::path& file, std::string& problem) {
+    return entryFrom(root, file, problem);
+}
 
 bool isPlainFileName(std::string_view name) {
     return !name.empty() && name != "." && name != ".." &&
@@ -196,11 +243,12 @@ PreferenceLoaderEntries readPreferenceLoaderEntries(const fs::path& deviceRoot) 
             result.problems.push_back(std::move(problem));
         }
     }
-    std::stable_sort(result.entries.begin(), result.entries.end(),
-                     [](const PreferenceLoaderEntry& a, const PreferenceLoaderEntry& b) {
-                         return std::make_tuple(lowercase(a.label), a.file.filename().string()) <
-                                std::make_tuple(lowercase(b.label), b.file.filename().string());
-                     });
+    std::stable_sort(
+        result.entries.begin(), result.entries.end(),
+        [&](const PreferenceLoaderEntry& a, const PreferenceLoaderEntry& b) {
+            return std::make_tuple(lowercase(a.label), a.file.lexically_relative(folder).string()) <
+                   std::make_tuple(lowercase(b.label), b.file.lexically_relative(folder).string());
+        });
     return result;
 }
 

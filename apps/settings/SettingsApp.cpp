@@ -1,6 +1,7 @@
 #include "apps/settings/SettingsApp.h"
 
 #include "apps/common/OutputFile.h"
+#include "apps/settings/PackageListController.h"
 #include "apps/settings/PreferenceBundleInfo.h"
 #include "apps/settings/ViewPlaces.h"
 #include "platform/dispatch/RunLoop.h"
@@ -13,6 +14,7 @@
 #include "platform/objc/Runtime.h"
 #include "platform/preferences/PSCellType.h"
 #include "platform/preferences/PSListController.h"
+#include "platform/preferences/PageDescription.h"
 #include "platform/uikit/HapticLog.h"
 #include "platform/uikit/UIApplication.h"
 #include "platform/uikit/UIColor.h"
@@ -28,8 +30,10 @@
 #include <cmath>
 #include <iostream>
 #include <sstream>
+#include <utility>
 
 namespace lumin::apps {
+namespace fs = std::filesystem;
 namespace {
 
 // The first view of the class in the tree under `view`, depth first.
@@ -132,40 +136,73 @@ std::string SettingsApp::start() {
     window_->setRootViewController(navigation_);
     settle();
 
+    const fs::path folder = options_.deviceRoot / fs::path(preferenceLoaderFolder).relative_path();
     const auto& entries = rootList_->entries();
-    auto lumin = std::find_if(entries.begin(), entries.end(), [](const PreferenceLoaderEntry& e) {
-        return e.bundle == "LuminPrefs";
-    });
-    if (lumin == entries.end()) {
-        return "no entry for LuminPrefs in " +
-               (options_.deviceRoot / "Library/PreferenceLoader/Preferences").string() +
-               ": is Lumin installed in this device root?";
+    if (!options_.open) {
+        auto lumin =
+            std::find_if(entries.begin(), entries.end(),
+                         [](const PreferenceLoaderEntry& e) { return e.bundle == "LuminPrefs"; });
+        if (lumin == entries.end()) {
+            return "no entry for LuminPrefs in " + folder.string() +
+                   ": is Lumin installed in this device root?";
+        }
+        std::string problem = openFromList(lumin->label);
+        return problem.empty() && !visiblePage() ? "Lumin's page did not open" : problem;
     }
-    // A person opens Lumin's page by tapping its row on the Settings list.
+    if (!rootList_->indexOfLabel(*options_.open)) {
+        std::string known;
+        for (const PreferenceLoaderEntry& entry : entries) {
+            known += (known.empty() ? "" : ", ") + ("\"" + entry.label + "\"");
+        }
+        return "no entry labelled \"" + *options_.open + "\" in " + folder.string() + " (" +
+               (known.empty() ? std::string("it has none") : "there are " + known) + ")";
+    }
+    return openFromList(*options_.open);
+}
+
+// A person opens a page by tapping its row on the Settings list.
+std::string SettingsApp::openFromList(const std::string& label) {
+    std::optional<std::size_t> index = rootList_->indexOfLabel(label);
+    if (!index) {
+        return "no row \"" + label + "\" on the Settings list";
+    }
     Ref<UITableView> list = rootList_->table();
-    Ref<UITableViewCell> cell = list->cellForRowAtIndexPath(
-        NSIndexPath::indexPathForRowInSection(lumin - entries.begin(), 0));
+    const auto indexPath = NSIndexPath::indexPathForRowInSection(static_cast<long>(*index), 0);
+    Ref<UITableViewCell> cell = list->cellForRowAtIndexPath(indexPath);
     if (!cell) {
-        return "the Settings list shows no row for Lumin";
+        return "the Settings list shows no row \"" + label + "\"";
     }
+    bringIntoView(cell.get());
+    openProblem_.clear();
     tap(centreInWindow(cell.get()));
-    if (!openProblem_.empty()) {
-        return openProblem_;
-    }
-    if (!visiblePage()) {
-        return "Lumin's page did not open";
-    }
-    return {};
+    return std::exchange(openProblem_, {});
 }
 
 void SettingsApp::open(const PreferenceLoaderEntry& entry) {
+    if (entry.carriesPage) {
+        // The entry file is its own page description, beside the others.
+        const fs::path file = entry.file;
+        const std::string devicePath =
+            "/" + file.parent_path().lexically_relative(options_.deviceRoot).generic_string();
+        openDescription(entry, file, devicePath, file.stem().string());
+        return;
+    }
     PreferenceBundleRead read = readPreferenceBundle(options_.deviceRoot, entry.bundle);
+    const std::string bundlePath =
+        std::string(preferenceBundleFolder) + "/" + entry.bundle + ".bundle";
+    if (!read.bundle && read.withoutExecutable) {
+        // A package whose page needs no code ships its bundle without a
+        // library: its "Root" page with a plain list controller.
+        openDescription(entry,
+                        options_.deviceRoot / fs::path(bundlePath).relative_path() / "Root.plist",
+                        bundlePath, "Root");
+        return;
+    }
     if (!read.bundle) {
         openProblem_ = read.problem;
         return;
     }
-    Ref<NSBundle> bundle = NSBundle::bundleWithPath(
-        NSString::from(std::string(preferenceBundleFolder) + "/" + entry.bundle + ".bundle"));
+    Ref<NSBundle> bundle = NSBundle::bundleWithPath(NSString::from(bundlePath));
     if (!bundle || !bundle->load()) {
         openProblem_ = read.bundle->executable.string() + ": the bundle's library does not load";
         return;
@@ -188,6 +225,30 @@ void SettingsApp::open(const PreferenceLoaderEntry& entry) {
     if (!page->title()) {
         page->setTitle(NSString::from(entry.label));
     }
+    push(page);
+}
+
+// The page a description gives, read first so that one that does not parse
+// is refused with its file and place rather than shown empty.
+void SettingsApp::openDescription(const PreferenceLoaderEntry& entry, const fs::path& file,
+                                  const std::string& bundlePath, const std::string& name) {
+    preferences::PageDescriptionRead read = preferences::readPageDescription(file);
+    if (!read.page) {
+        openProblem_ = read.problem;
+        return;
+    }
+    Ref<NSBundle> bundle = NSBundle::bundleWithPath(NSString::from(bundlePath));
+    if (!bundle) {
+        openProblem_ = file.parent_path().string() + ": the page's folder is not there";
+        return;
+    }
+    Ref<PackageListController> page = objc::make<PackageListController>();
+    page->setPage(bundle, name);
+    page->setTitle(NSString::from(read.page->title.value_or(entry.label)));
+    push(page);
+}
+
+void SettingsApp::push(const Ref<UIViewController>& page) {
     Ref<UINavigationController> inner = objc::make<UINavigationController>();
     inner->initWithRootViewController(page);
     navigation_->pushViewController(inner, true);
@@ -360,6 +421,10 @@ SettingsApp::Outcome SettingsApp::execute(const SlideCommand& command) {
 }
 
 SettingsApp::Outcome SettingsApp::execute(const TapCommand& command) {
+    if (navigation_->visibleViewController().get() == rootList_.get()) {
+        std::string problem = openFromList(command.row);
+        return {problem.empty(), problem};
+    }
     std::string problem;
     Ref<PSSpecifier> row = rowNamed(command.row, problem);
     if (!row) {

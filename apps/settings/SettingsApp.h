@@ -12,6 +12,7 @@ class PSListController;
 class PSSpecifier;
 class UINavigationController;
 class UIView;
+class UIViewController;
 class UIWindow;
 
 namespace lumin::apps {
@@ -29,8 +30,10 @@ public:
     explicit SettingsApp(const SettingsOptions& options);
     ~SettingsApp();
 
-    // Shows the root list and opens Lumin's page from it. A problem (no
-    // entry for Lumin, a bundle that does not load) is said in the answer.
+    // Shows the root list and opens from it the page of the entry the
+    // options name (Lumin's when they name none). A problem (no such entry,
+    // a bundle that does not load, a page description that does not parse)
+    // is said in the answer.
     std::string start();
 
     struct Outcome {
@@ -60,7 +63,12 @@ private:
     Outcome execute(const QuitCommand&) { return {}; }
     Outcome execute(const NoCommand&) { return {}; }
 
+    // Taps the root list's row with the label; the problem opening it, if any.
+    std::string openFromList(const std::string& label);
     void open(const PreferenceLoaderEntry& entry);
+    void openDescription(const PreferenceLoaderEntry& entry, const std::filesystem::path& file,
+                         const std::string& bundlePath, const std::string& name);
+    void push(const Ref<UIViewController>& page);
     Ref<PSListController> visiblePage() const;
     Ref<PSSpecifier> rowNamed(const std::string& name, std::string& problem) const;
     Ref<UIView> cellOf(PSSpecifier* row) const;

@@ -44,6 +44,10 @@ void configureSettingsCommand(CLI::App& command, SettingsOptions& options, int& 
     options.deviceRoot = defaultDeviceRoot();
     command.add_option("--device-root", options.deviceRoot, deviceRootHelp);
     command
+        .add_option("--open", options.open,
+                    "Open the page of the Settings row with this label (Lumin's when not given)")
+        ->type_name("LABEL");
+    command
         .add_option("--style", options.style,
                     "The display's interface style, light (the default) or dark")
         ->transform(CLI::Validator(styleNumber, ""))

@@ -18,6 +18,9 @@ struct SettingsOptions {
     std::optional<std::string> locale;
     std::optional<std::filesystem::path> render; // a PNG file, never "-"
     std::optional<std::filesystem::path> report; // "-": standard output
+    // The label of the preference-loader entry whose page is opened first;
+    // none: Lumin's.
+    std::optional<std::string> open;
     bool live = false;
 };
 
@@ -28,8 +31,8 @@ using SettingsRun = std::function<int(const SettingsOptions& options)>;
 // `lumin settings`: the Settings app stand-in's options, on the program's
 // own command line:
 //
-//   lumin settings [--device-root DIR] [--style light|dark] [--locale ID]
-//                  [--render OUT.png] [--report FILE|-] [--live]
+//   lumin settings [--device-root DIR] [--open LABEL] [--style light|dark]
+//                  [--locale ID] [--render OUT.png] [--report FILE|-] [--live]
 //
 // Without --device-root the device root is the tools' default (see
 // defaultDeviceRoot); the style is light. Once the words are understood the

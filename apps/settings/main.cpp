@@ -51,7 +51,8 @@ int runSettings(const lumin::apps::SettingsOptions& options) {
 } // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app("Drive Lumin's page in the Settings app stand-in", "lumin settings");
+    CLI::App app("Drive Lumin's page, or any package's, in the Settings app stand-in",
+                 "lumin settings");
     int exitCode = 0;
     lumin::apps::SettingsOptions options;
     lumin::apps::configureSettingsCommand(app, options, exitCode, runSettings);

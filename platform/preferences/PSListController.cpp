@@ -32,23 +32,15 @@ namespace {
 using lumin::preferences::boolFrom;
 using lumin::preferences::numberFrom;
 
-// The class a row names under `key`, when it is one of `base`'s kind.
-Class namedClass(PSSpecifier* row, std::string_view key, Class base) {
-    Ref<NSString> name = row->textProperty(key);
-    if (!name) {
-        return nullptr;
+// "the row \"Enabled\"" (by its id, else its label), or "a row without a
+// label", as a message names it.
+std::string rowNameOf(PSSpecifier* row) {
+    for (Ref<NSString> name : {row->identifier(), row->name()}) {
+        if (name && !name->utf8().empty()) {
+            return "the row \"" + name->utf8() + "\"";
+        }
     }
-    Class cls = objc_getClass(name->UTF8String());
-    if (!cls || !objc::isSubclass(cls, base)) {
-        std::cerr << "Preferences: the row \""
-                  << (row->identifier() ? row->identifier()->utf8() : "") << "\" names the class \""
-                  << name->utf8() << "\" under \"" << key << "\", "
-                  << (cls ? "which is not a " + std::string(class_getName(base))
-                          : std::string("which does not exist"))
-                  << "\n";
-        return nullptr;
-    }
-    return cls;
+    return "a row without a label";
 }
 
 Ref<NSObject> allocate(Class cls) {
@@ -77,6 +69,29 @@ std::optional<lumin::foundation::PreferencesDomain> domainOf(PSSpecifier* row) {
 } // namespace
 
 PSListController::PSListController() = default;
+
+// A page names classes of libraries that may not be here (a package's own
+// cells and headers); the page is still shown, with the framework's own
+// views, and each missing class is said once, not at every cell.
+Class PSListController::namedClass(PSSpecifier* row, std::string_view key, Class base,
+                                   std::string_view instead) {
+    Ref<NSString> name = row->textProperty(key);
+    if (!name) {
+        return nullptr;
+    }
+    Class cls = objc_getClass(name->UTF8String());
+    if (cls && objc::isSubclass(cls, base)) {
+        return cls;
+    }
+    if (warnedClasses_.insert(name->utf8()).second) {
+        std::cerr << "Preferences: " << rowNameOf(row) << " names the class \"" << name->utf8()
+                  << "\" under \"" << key << "\", "
+                  << (cls ? "which is not a " + std::string(class_getName(base))
+                          : std::string("which no loaded library defines"))
+                  << "; " << instead << "\n";
+    }
+    return nullptr;
+}
 PSListController::~PSListController() = default;
 
 // ---- faces -------------------------------------------------------------------------
@@ -393,7 +408,9 @@ Ref<PSSpecifier> PSListController::rowAt(NSIndexPath* indexPath) const {
 }
 
 Ref<UITableViewCell> PSListController::makeCell(PSSpecifier* row) {
-    Class cls = namedClass(row, "cellClass", PSTableCell::staticClass());
+    Class cls = namedClass(row, "cellClass", PSTableCell::staticClass(),
+                           "shown as a plain " +
+                               std::string(lumin::preferences::cellTypeName(row->cellType())));
     if (!cls) {
         switch (row->cellType()) {
         case PSSwitchCell:
@@ -472,7 +489,8 @@ Ref<UIView> PSListController::viewForHeaderImpl(UITableView*, long section) {
     if (!found || !found->group) {
         return nullptr;
     }
-    Class cls = namedClass(found->group.get(), "headerCellClass", UIView::staticClass());
+    Class cls = namedClass(found->group.get(), "headerCellClass", UIView::staticClass(),
+                           "shown as a plain group header");
     if (!cls) {
         return nullptr;
     }
@@ -520,10 +538,21 @@ void PSListController::didSelectRowImpl(UITableView* table, NSIndexPath* indexPa
         if (Ref<NSString> action = row->textProperty("action")) {
             SEL selector = sel_registerName(action->UTF8String());
             Ref<NSObject> target = row->target();
-            if (action->utf8().find(':') == std::string::npos) {
-                objc::sendIfImplemented<void()>(target.get(), selector);
+            // A package's action lives in its own library; without it the
+            // tap does nothing, and that is said rather than kept quiet.
+            if (!target || !class_respondsToSelector(object_getClass(target.get()), selector)) {
+                std::cerr << "Preferences: " << rowNameOf(row.get()) << " asks for the action \""
+                          << action->utf8() << "\", which "
+                          << (target
+                                  ? "its target (" +
+                                        std::string(class_getName(object_getClass(target.get()))) +
+                                        ") does not answer"
+                                  : std::string("has no target to answer it"))
+                          << "; the tap does nothing\n";
+            } else if (action->utf8().find(':') == std::string::npos) {
+                objc::send<void()>(target.get(), selector);
             } else {
-                objc::sendIfImplemented<void(PSSpecifier*)>(target.get(), selector, row.get());
+                objc::send<void(PSSpecifier*)>(target.get(), selector, row.get());
             }
         }
         break;
@@ -535,9 +564,17 @@ void PSListController::didSelectRowImpl(UITableView* table, NSIndexPath* indexPa
 // A link row's page: the controller its "detail" names, pushed onto this
 // page's navigation controller with the row as its specifier.
 void PSListController::openLink(PSSpecifier* row) {
-    Class cls = namedClass(row, "detail", UIViewController::staticClass());
+    Class cls = namedClass(row, "detail", UIViewController::staticClass(), "the tap opens nothing");
     if (!cls && row->cellType() == PSLinkListCell && !row->textProperty("detail")) {
         cls = PSListItemsController::staticClass();
+    }
+    if (!cls && !row->textProperty("detail")) {
+        Ref<NSString> bundle = row->textProperty("bundle");
+        std::cerr << "Preferences: " << rowNameOf(row) << " links to no page ("
+                  << (bundle ? "it names the bundle \"" + bundle->utf8() +
+                                   "\", which the framework does not load for a row"
+                             : std::string("it names no \"detail\" controller"))
+                  << "); the tap opens nothing\n";
     }
     if (!cls) {
         return;

@@ -8,6 +8,9 @@
 #include "platform/uikit/UIViewController.h"
 #include "platform/uikit/render/UITableView.h"
 
+#include <set>
+#include <string>
+#include <string_view>
 #include <vector>
 
 // A settings page: a grouped table of rows built from the page's specifier
@@ -23,7 +26,10 @@
 // `refreshCellContentsWithSpecifier:` and shown the value the row's getter
 // answers (`setValue:`). A tap on a link row pushes the controller its
 // "detail" names onto the navigation controller; a tap on a button row sends
-// its "action" to its target with the row.
+// its "action" to its target with the row. A class a row names that no
+// loaded library defines (a package's own cell, header or page) is said once
+// on standard error and the framework's own view stands in; a link to no
+// page and an action the target does not answer do nothing and say so.
 //
 // The base getter and setter keep a row's value in the preferences domain
 // its "defaults" names, under the key "key" (its "default" while the domain
@@ -73,6 +79,11 @@ private:
     Ref<PSSpecifier> specifier_;
     Ref<UITableView> table_;
     std::vector<Section> sections_;
+    std::set<std::string> warnedClasses_; // classes a row named that are not here, said once
+
+    // The class a row names under `key`, when it is one of `base`'s kind;
+    // else none, said once per class with what is done `instead`.
+    Class namedClass(PSSpecifier* row, std::string_view key, Class base, std::string_view instead);
 
     void rebuildSections();
     void reloadTable();

@@ -4,6 +4,7 @@
 #include "apps/settings/PreferenceLoaderEntries.h"
 
 #include "tests/apps/ToolProcess.h"
+#include "tests/platform/foundation/PropertyListTestSupport.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -120,6 +121,10 @@ TEST(PreferenceLoaderEntries, ABadFileIsAProblemThatNamesItAndSaysWhatIsWrong) {
          "the entry's \"label\" is an integer, not a string"},
         {"no bundle", entryFile(linkCell + "<key>label</key><string>Lumin</string>"),
          "the entry has no \"bundle\""},
+        {"no bundle and items that are not beside the entry",
+         plistOf("<dict><key>entry</key><dict>" + linkCell +
+                 "<key>label</key><string>Lumin</string><key>items</key><array/></dict></dict>"),
+         "the entry has no \"bundle\""},
         {"a bundle that is a dictionary",
          entryFile(linkCell + "<key>label</key><string>Lumin</string>"
                               "<key>bundle</key><dict/>"),
@@ -190,6 +195,81 @@ TEST(PreferenceLoaderEntries, EntriesComeInLabelOrderBesideTheProblems) {
     ASSERT_EQ(read.problems.size(), 2u);
     EXPECT_THAT(read.problems[0], StartsWith(bad.string() + ": "));
     EXPECT_THAT(read.problems[1], StartsWith(wrong.string() + ": "));
+}
+
+// Every form the phone's loader reads an entry in, in the folder or one
+// folder below it; an entry naming no bundle that carries "items" is a page
+// of its own.
+TEST(PreferenceLoaderEntries, EveryFormatAndPlaceOfAnEntryFileIsRead) {
+    const std::string xmlEntry = entryFile(lumin);
+    const std::string pageEntry =
+        plistOf("<dict><key>entry</key><dict>" + linkCell +
+                "<key>label</key><string>Lumin</string><key>icon</key><string>i.png</string>"
+                "</dict><key>title</key><string>T</string><key>items</key><array/></dict>");
+    const struct {
+        const char* name;
+        std::string path; // below the folder
+        std::string bytes;
+        const char* entry;
+        bool carriesPage;
+    } cases[] = {
+        {"XML", "Lumin.plist", xmlEntry,
+         "label [Lumin] bundle [LuminPrefs] icon [<none>] controller no detail [<none>]", false},
+        {"binary", "Lumin.plist", lumin::plist::testing::libplistBinaryFromXml(xmlEntry),
+         "label [Lumin] bundle [LuminPrefs] icon [<none>] controller no detail [<none>]", false},
+        {"OpenStep", "Lumin.plist",
+         "{ entry = { cell = PSLinkCell; label = Lumin; bundle = LuminPrefs; isController = 1; "
+         "}; }",
+         "label [Lumin] bundle [LuminPrefs] icon [<none>] controller yes detail [<none>]", false},
+        {"OpenStep without the outer braces, with comments and a trailing comma", "Lumin.plist",
+         "// Lumin's row\nentry = {\n  cell = PSLinkCell; /* the only cell */\n"
+         "  label = \"Lumin\";\n  bundle = LuminPrefs; // the pane\n};\n"
+         "keywords = (lock, screen, );\n",
+         "label [Lumin] bundle [LuminPrefs] icon [<none>] controller no detail [<none>]", false},
+        {"one folder below", "Lumin/Lumin.plist", xmlEntry,
+         "label [Lumin] bundle [LuminPrefs] icon [<none>] controller no detail [<none>]", false},
+        {"carrying its page", "Lumin.plist", pageEntry,
+         "label [Lumin] bundle [] icon [i.png] controller no detail [<none>]", true},
+        {"a bundle beside items is the page", "Lumin.plist",
+         plistOf("<dict><key>entry</key><dict>" + lumin + "</dict><key>items</key><array/></dict>"),
+         "label [Lumin] bundle [LuminPrefs] icon [<none>] controller no detail [<none>]", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TemporaryFolder root;
+        const fs::path file = root.write(folder + c.path, c.bytes);
+        const PreferenceLoaderEntries read = readPreferenceLoaderEntries(root.path());
+        EXPECT_THAT(read.problems, ::testing::IsEmpty());
+        ASSERT_EQ(read.entries.size(), 1u);
+        EXPECT_EQ(describe(read.entries[0]), c.entry);
+        EXPECT_EQ(read.entries[0].carriesPage, c.carriesPage);
+        EXPECT_EQ(read.entries[0].file, file);
+    }
+}
+
+// Packages put their entry in a folder of their own at most; files deeper
+// down, and folders linked from elsewhere, are not the loader's.
+TEST(PreferenceLoaderEntries, OnlyTheFolderAndTheFoldersInItAreRead) {
+    TemporaryFolder root;
+    auto labelled = [](const std::string& label) {
+        return entryFile(linkCell + "<key>label</key><string>" + label +
+                         "</string><key>bundle</key><string>B</string>");
+    };
+    root.write(folder + "top.plist", labelled("Top"));
+    root.write(folder + "Package/inner.plist", labelled("inner"));
+    root.write(folder + "Package/Deeper/deep.plist", labelled("Deep"));
+    root.write("elsewhere/linked.plist", labelled("Linked"));
+    fs::create_directory_symlink(root.path() / "elsewhere", root.path() / folder / "Linked");
+    const fs::path broken = root.write(folder + "Package/broken.plist", "<plist><dict>");
+
+    const PreferenceLoaderEntries read = readPreferenceLoaderEntries(root.path());
+    std::vector<std::string> labels;
+    for (const PreferenceLoaderEntry& entry : read.entries) {
+        labels.push_back(entry.label);
+    }
+    EXPECT_THAT(labels, ::testing::ElementsAre("inner", "Top"));
+    ASSERT_EQ(read.problems.size(), 1u);
+    EXPECT_THAT(read.problems[0], StartsWith(broken.string() + ": "));
 }
 
 TEST(PreferenceLoaderEntries, AFolderThatIsNotThereHasNoEntriesAndOneThatIsNotAFolderIsAProblem) {

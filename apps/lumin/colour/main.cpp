@@ -35,8 +35,9 @@ int main(int argc, char** argv) {
     app.add_subcommand("springboard", "Run the SpringBoard stand-in with the libraries of a "
                                       "device root (see lumin help springboard)")
         ->allow_extras();
-    app.add_subcommand("settings", "Drive Lumin's page in the Settings app stand-in with the "
-                                   "preference bundles of a device root (see lumin help settings)")
+    app.add_subcommand("settings", "Drive Lumin's page, or any package's (--open LABEL), in the "
+                                   "Settings app stand-in with the preference bundles of a device "
+                                   "root (see lumin help settings)")
         ->allow_extras();
     app.add_subcommand("defaults", "Read and change the preferences of a device root, as the "
                                    "phone's defaults (see lumin help defaults)")

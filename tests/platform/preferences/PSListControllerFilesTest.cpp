@@ -5,6 +5,7 @@
 #include "platform/foundation/NSString.h"
 #include "platform/foundation/PreferencesDomain.h"
 #include "platform/objc/Message.h"
+#include "platform/objc/Runtime.h"
 #include "platform/preferences/PSListController.h"
 #include "platform/preferences/PSSliderTableCell.h"
 #include "platform/preferences/PSSwitchTableCell.h"
@@ -367,6 +368,63 @@ TEST_F(PageFiles, AFailedWriteShowsWhatIsOnDiskAgain) {
     EXPECT_TRUE(cell->control()->isOn());
     std::ifstream file(DeviceRoot::map("/var/mobile/Library/Preferences/test.domain.plist"));
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), broken);
+}
+
+// A package's page names its own classes, which are not loaded here: each
+// row is still shown, as the framework's cell for its kind, and each missing
+// class is said once however often the page is filled in.
+TEST_F(PageFiles, ClassesThatAreNotHereAreSaidOnceAndTheFrameworksViewsStandIn) {
+    writePage("{ items = ("
+              "{ cell = PSGroupCell; label = First; headerCellClass = PKGHeaderCell; },"
+              "{ cell = PSSwitchCell; label = A; cellClass = PKGSwitchCell; },"
+              "{ cell = PSSwitchCell; label = B; cellClass = PKGSwitchCell; },"
+              "{ cell = PSGroupCell; label = Second; headerCellClass = PKGHeaderCell; },"
+              "{ cell = PSSliderCell; label = C; cellClass = PKGSliderCell; },"
+              "{ cell = PSStaticTextCell; label = D; cellClass = PSListController; },"
+              "); }");
+    testing::internal::CaptureStderr();
+    Ref<BundlePage> page = loaded();
+    page->reloadSpecifiers();
+    for (long section = 0; section < page->table()->numberOfSections(); ++section) {
+        page->table()->headerViewForSection(section);
+    }
+    page->reloadSpecifiers();
+    const std::string said = testing::internal::GetCapturedStderr();
+
+    const struct {
+        const char* label;
+        const char* cellClass;
+        const char* said;
+    } rows[] = {
+        {"A", "PSSwitchTableCell",
+         "names the class \"PKGSwitchCell\" under \"cellClass\", which no loaded library "
+         "defines; shown as a plain PSSwitchCell"},
+        {"B", "PSSwitchTableCell", "names the class \"PKGSwitchCell\""},
+        {"C", "PSSliderTableCell",
+         "names the class \"PKGSliderCell\" under \"cellClass\", which no loaded library "
+         "defines; shown as a plain PSSliderCell"},
+        {"D", "PSTableCell",
+         "names the class \"PSListController\" under \"cellClass\", which is not a "
+         "PSTableCell"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        Ref<UITableViewCell> cell =
+            page->cellForSpecifier(page->specifierForID(NSString::from(row.label)));
+        ASSERT_TRUE(cell);
+        EXPECT_STREQ(class_getName(object_getClass(cell.get())), row.cellClass);
+        EXPECT_NE(said.find(row.said), std::string::npos) << said;
+    }
+    for (const char* cls : {"PKGSwitchCell", "PKGSliderCell", "PKGHeaderCell"}) {
+        const std::string named = "names the class \"" + std::string(cls) + "\"";
+        const auto first = said.find(named);
+        EXPECT_NE(first, std::string::npos) << cls << ": " << said;
+        EXPECT_EQ(said.find(named, first + 1), std::string::npos) << cls << " said twice: " << said;
+    }
+    EXPECT_NE(said.find("under \"headerCellClass\", which no loaded library defines; shown as a "
+                        "plain group header"),
+              std::string::npos)
+        << said;
 }
 
 // Pages as tweaks ship them, each as the test bundle's page: every row the
