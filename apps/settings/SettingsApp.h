@@ -47,12 +47,16 @@ public:
     std::string writeReport() const;
 
     const Ref<UIWindow>& window() const { return window_; }
+    // Whether a finger given by `touch` commands is on the screen.
+    bool fingerDown() const { return fingerDown_; }
 
 private:
     Outcome execute(const SwitchCommand& command);
     Outcome execute(const SlideCommand& command);
     Outcome execute(const TapCommand& command);
     Outcome execute(const PressCommand& command);
+    Outcome execute(const TouchCommand& command);
+    Outcome execute(const StyleCommand& command);
     Outcome execute(const BackCommand& command);
     Outcome execute(const ReloadCommand& command);
     Outcome execute(const ReportCommand& command);
@@ -70,6 +74,10 @@ private:
     void swipe(CGPoint from, CGPoint to);
     void bringIntoView(UIView* view);
     void settle();
+    // The time a finger's next phase carries: the app's own count in virtual
+    // time, never behind the clock when it follows real time.
+    double fingerTime();
+    void addPlaces(SettingsReport& report, PSListController* page) const;
 
     SettingsOptions options_;
     Ref<UIWindow> window_;
@@ -77,6 +85,7 @@ private:
     Ref<UINavigationController> navigation_;
     std::string openProblem_;
     double clock_ = 1.0;
+    bool fingerDown_ = false; // between `touch down` and its `touch up`
 };
 
 } // namespace lumin::apps

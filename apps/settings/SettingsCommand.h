@@ -19,6 +19,9 @@ struct SettingsOptions {
     std::optional<std::filesystem::path> render; // a PNG file, never "-"
     std::optional<std::filesystem::path> report; // "-": standard output
     bool live = false;
+    // The main loop's clock follows real time, so a finger held between a
+    // `touch down` and a `touch up` is held as long as that really took.
+    bool realTime = false;
 };
 
 // Runs the Settings app stand-in with the options given; answers the exit
@@ -29,7 +32,7 @@ using SettingsRun = std::function<int(const SettingsOptions& options)>;
 // own command line:
 //
 //   lumin settings [--device-root DIR] [--style light|dark] [--locale ID]
-//                  [--render OUT.png] [--report FILE|-] [--live]
+//                  [--render OUT.png] [--report FILE|-] [--live] [--real-time]
 //
 // Without --device-root the device root is the tools' default (see
 // defaultDeviceRoot); the style is light. Once the words are understood the
