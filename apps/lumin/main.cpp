@@ -19,9 +19,10 @@
 
 namespace {
 
-// `lumin springboard ...` and `lumin settings ...` are the stand-in programs
-// beside this one (lumin-springboard, lumin-settings), so that the light
-// commands never load what SpringBoard or the Settings app needs.
+// `lumin springboard ...`, `lumin settings ...` and `lumin studio ...` are the
+// programs beside this one (lumin-springboard, lumin-settings, lumin-studio),
+// so that the light commands never load what SpringBoard, the Settings app or
+// a web server needs.
 int runStandIn(std::string_view command, const std::vector<std::string>& arguments) {
     std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");
     std::string name = (self.parent_path() / ("lumin-" + std::string(command))).string();
@@ -41,7 +42,7 @@ int runStandIn(std::string_view command, const std::vector<std::string>& argumen
 // words follow the phone's tools (-int, -1, ...), which the option parser
 // would take for bundles of short flags.
 int runOwnCommand(std::string_view command, const std::vector<std::string>& arguments) {
-    if (command == "springboard" || command == "settings") {
+    if (command == "springboard" || command == "settings" || command == "studio") {
         return runStandIn(command, arguments);
     }
     if (command == "defaults") {
@@ -51,8 +52,8 @@ int runOwnCommand(std::string_view command, const std::vector<std::string>& argu
 }
 
 bool readsOwnWords(std::string_view command) {
-    return command == "springboard" || command == "settings" || command == "defaults" ||
-           command == "notifyutil";
+    return command == "springboard" || command == "settings" || command == "studio" ||
+           command == "defaults" || command == "notifyutil";
 }
 
 } // namespace
@@ -62,15 +63,16 @@ int main(int argc, char** argv) {
     if (!words.empty() && readsOwnWords(words[0])) {
         return runOwnCommand(words[0], std::vector<std::string>(words.begin() + 1, words.end()));
     }
-    static constexpr std::string_view known[] = {
-        "springboard", "settings", "defaults", "notifyutil", "colour", "color", "help"};
+    static constexpr std::string_view known[] = {"springboard", "settings", "studio", "defaults",
+                                                 "notifyutil",  "colour",   "color",  "help"};
     if (!words.empty() && !words[0].starts_with('-') &&
         std::find(std::begin(known), std::end(known), words[0]) == std::end(known)) {
         // Named here: the option parser would only say a command is missing.
-        return lumin::apps::usageFailure(
-            "", "unknown command \"" + words[0] + "\" (see lumin help)",
-            "usage: lumin COMMAND [ARGUMENTS]...; commands: springboard, settings, defaults, "
-            "notifyutil, colour, help\n");
+        return lumin::apps::usageFailure("",
+                                         "unknown command \"" + words[0] + "\" (see lumin help)",
+                                         "usage: lumin COMMAND [ARGUMENTS]...; commands: "
+                                         "springboard, settings, studio, defaults, "
+                                         "notifyutil, colour, help\n");
     }
     // `lumin help COMMAND` is `lumin COMMAND --help`.
     if (words.size() == 2 && words[0] == "help" && readsOwnWords(words[1])) {
@@ -90,6 +92,9 @@ int main(int argc, char** argv) {
     app.add_subcommand("settings", "Drive Lumin's page in the Settings app stand-in with the "
                                    "preference bundles of a device root (see lumin help settings)")
         ->allow_extras();
+    app.add_subcommand("studio", "Show the lock screen and Lumin's settings page side by side "
+                                 "in a browser, live (see lumin help studio)")
+        ->allow_extras();
     app.add_subcommand("defaults", "Read and change the preferences of a device root, as the "
                                    "phone's defaults (see lumin help defaults)")
         ->allow_extras();
@@ -104,7 +109,7 @@ int main(int argc, char** argv) {
     CLI::App* help = app.add_subcommand("help", "Print the usage of lumin, or of one COMMAND");
     help->add_option("COMMAND", helpTopic, "The command")
         ->check(CLI::IsMember(
-            {"springboard", "settings", "defaults", "notifyutil", "colour", "color"}));
+            {"springboard", "settings", "studio", "defaults", "notifyutil", "colour", "color"}));
     help->callback([&] {
         if (helpTopic.empty()) {
             std::cout << lumin::apps::usageOf(app);
