@@ -4,9 +4,8 @@
 #include "apps/common/DefaultDeviceRoot.h"
 #include "apps/common/StopSignals.h"
 #include "apps/springboard/Scene.h"
-#include "apps/springboard/SceneImages.h"
-#include "platform/uikit/UIImage.h"
 #include "apps/studio/ChildProcess.h"
+#include "apps/studio/DroppedImages.h"
 #include "apps/studio/StudioOutputs.h"
 #include "apps/studio/StudioRequests.h"
 
@@ -69,29 +68,6 @@ std::vector<StudioArtwork> artworksOf(const Scene& scene) {
         add(widget.icon);
     }
     return artworks;
-}
-
-// A dropped image is written into the studio's folder and read back through
-// the same reader as a scene's images, so what does not decode there is
-// refused here, before the SpringBoard stand-in sees it.
-std::variant<std::filesystem::path, std::string> keepDrop(const std::filesystem::path& folder,
-                                                          std::atomic<unsigned>& count,
-                                                          std::span<const std::uint8_t> bytes) {
-    const std::filesystem::path file = folder / ("drop-" + std::to_string(++count) + ".image");
-    {
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-        if (!out.flush()) {
-            return std::string("the file could not be kept");
-        }
-    }
-    if (auto read = readSceneImage(file); !read) {
-        std::error_code ignored;
-        std::filesystem::remove(file, ignored);
-        return std::string("the file is no image that decodes (PNG or JPEG)");
-    }
-    return file;
 }
 
 // One line of JSON for the page: the report as the stand-in wrote it, or
@@ -214,7 +190,7 @@ int serve(const StudioOptions& options, StopRequest& stop) {
     springBoard.send("render");
     springBoard.send("report");
 
-    std::atomic<unsigned> drops{0};
+    DroppedImages drops(folder.path());
     httplib::Server server;
     const int port = options.port == 0
                          ? server.bind_to_any_port("127.0.0.1")
@@ -224,13 +200,12 @@ int serve(const StudioOptions& options, StopRequest& stop) {
                   << std::strerror(errno) << "\n";
         return 1;
     }
-    StudioRequests requests(static_cast<std::uint16_t>(port), artworks,
-                            StudioActions{[&](const std::string& line) { springBoard.send(line); },
-                                          [&](const std::string& line) { settings.send(line); },
-                                          [&](std::span<const std::uint8_t> bytes) {
-                                              return keepDrop(folder.path(), drops, bytes);
-                                          },
-                                          requestStop});
+    StudioRequests requests(
+        static_cast<std::uint16_t>(port), artworks,
+        StudioActions{[&](const std::string& line) { springBoard.send(line); },
+                      [&](const std::string& line) { settings.send(line); },
+                      [&](std::span<const std::uint8_t> bytes) { return drops.keep(bytes); },
+                      requestStop});
 
     server.set_payload_max_length(largestDrop + 1);
     server.set_pre_routing_handler(

@@ -12,10 +12,13 @@ function say(text, fine) {
 }
 
 // Every request carries the page's header: the studio refuses a POST
-// without it, which another site's page cannot send unasked.
+// without it, which another site's page cannot send unasked. Bodies go as
+// plain bytes, never as a form the server would take apart.
 async function post(path, body) {
   const response = await fetch(path, {
-    method: 'POST', body, headers: { 'X-Lumin-Studio': '1' },
+    method: 'POST',
+    body,
+    headers: { 'X-Lumin-Studio': '1', 'Content-Type': 'application/octet-stream' },
   });
   if (!response.ok) {
     const text = (await response.text()).trim();
