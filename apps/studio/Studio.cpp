@@ -139,6 +139,7 @@ int serve(const StudioOptions& options, StopRequest& stop) {
     };
 
     std::vector<StudioArtwork> artworks;
+    std::string style = "light"; // both stand-ins' display default
     if (options.scene) {
         SceneRead read = readSceneFile(*options.scene);
         if (!read.scene) {
@@ -146,6 +147,9 @@ int serve(const StudioOptions& options, StopRequest& stop) {
             return 1;
         }
         artworks = artworksOf(*read.scene);
+        if (read.scene->style == UIUserInterfaceStyleDark) {
+            style = "dark";
+        }
     }
     if (!std::filesystem::is_directory(options.deviceRoot)) {
         std::cerr << "lumin studio: " << options.deviceRoot.string()
@@ -179,8 +183,8 @@ int serve(const StudioOptions& options, StopRequest& stop) {
     }
     ChildProcess springBoard(tools / "lumin-springboard", springBoardWords);
     ChildProcess settings(tools / "lumin-settings",
-                          {"--device-root", root, "--live", "--real-time", "--render",
-                           output(StudioOutput::SettingsPicture), "--report",
+                          {"--device-root", root, "--style", style, "--live", "--real-time",
+                           "--render", output(StudioOutput::SettingsPicture), "--report",
                            output(StudioOutput::SettingsReport)});
     if (!springBoard.started() || !settings.started()) {
         return 1;

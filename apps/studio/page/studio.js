@@ -4,6 +4,7 @@
 'use strict';
 
 const state = { scale: 3, versions: { lockscreen: 0, settings: 0 } };
+window.luminStudio = { latest: null };
 
 function say(text, fine) {
   const message = document.getElementById('message');
@@ -108,6 +109,8 @@ function listen() {
   const events = new EventSource('/events');
   events.addEventListener('update', (event) => {
     const update = JSON.parse(event.data);
+    // Kept for a person in the browser's console, and for the page's tests.
+    window.luminStudio.latest = update;
     show('lockscreen', update.lockscreen.picture);
     show('settings', update.settings.picture);
     showColours(update);
@@ -159,7 +162,12 @@ function followPointer() {
       return;
     }
     event.preventDefault();
-    image.setPointerCapture(event.pointerId);
+    try {
+      // Keeps the finger's moves and lift coming when the mouse leaves the picture.
+      image.setPointerCapture(event.pointerId);
+    } catch (error) {
+      // A pointer the browser does not know (one a script made) is followed while it is over the picture.
+    }
     finger.down = true;
     touch('down', event);
   });
