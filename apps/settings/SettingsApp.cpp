@@ -575,7 +575,11 @@ std::string SettingsApp::writeRender() const {
         return {};
     }
     window_->layoutIfNeeded();
-    auto written = uikit::ViewRenderer().writePng(window_, *options_.render);
+    // In live mode a picture follows every change: written for speed (a
+    // larger file, the same pixels), as the SpringBoard stand-in's.
+    auto written = renderer_.writePng(window_, *options_.render,
+                                      options_.live ? uikit::PngCompression::fast
+                                                    : uikit::PngCompression::compact);
     return written ? std::string() : written.error().message;
 }
 

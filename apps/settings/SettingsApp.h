@@ -5,6 +5,7 @@
 #include "apps/settings/SettingsReport.h"
 #include "apps/settings/SettingsRootList.h"
 #include "platform/objc/Ref.h"
+#include "platform/uikit/render/ViewRenderer.h"
 
 #include <string>
 
@@ -85,6 +86,8 @@ private:
     Ref<UINavigationController> navigation_;
     std::string openProblem_;
     double clock_ = 1.0;
+    // Kept from one picture to the next, with the scaled images it holds.
+    mutable uikit::ViewRenderer renderer_;
     bool fingerDown_ = false; // between `touch down` and its `touch up`
 };
 

@@ -57,6 +57,17 @@ int runSettingsSession(SettingsApp& app, bool live, const std::atomic<bool>& sto
     auto turns = loop.addTurnObserver([&] { turned = true; });
 
     int status = 0;
+    bool pending = false; // a change not yet in the outputs
+    auto commandWaiting = [&] {
+        std::lock_guard lock(mutex);
+        return !lines.empty();
+    };
+    auto writeOutputs = [&] {
+        for (const std::string& problem : app.writeOutputs()) {
+            std::cerr << "lumin settings: " << problem << "\n";
+            status = 1;
+        }
+    };
     for (std::size_t number = 1;; ++number) {
         while (realTime && !ready()) {
             turned = false;
@@ -96,12 +107,24 @@ int runSettingsSession(SettingsApp& app, bool live, const std::atomic<bool>& sto
         if (!outcome.problem.empty()) {
             std::cerr << "lumin settings: line " << number << ": " << outcome.problem << "\n";
         }
-        if (outcome.changed) {
-            for (const std::string& problem : app.writeOutputs()) {
-                std::cerr << "lumin settings: " << problem << "\n";
-                status = 1;
-            }
+        pending = pending || outcome.changed;
+        // A finger that has just landed mostly lifts again at once (a click):
+        // give its next phase a moment to come before drawing, so that the
+        // lift, and what it changes, is not held up by a picture.
+        if (pending && app.fingerDown()) {
+            std::unique_lock lock(mutex);
+            arrived.wait_for(lock, std::chrono::milliseconds(40),
+                             [&] { return stopRequested.load() || !lines.empty(); });
         }
+        // A burst of commands (a finger's phases) is drawn once, after its
+        // last: drawing after each would hold up the ones behind it.
+        if (pending && !commandWaiting()) {
+            pending = false;
+            writeOutputs();
+        }
+    }
+    if (pending) {
+        writeOutputs();
     }
     return status;
 }
