@@ -457,11 +457,13 @@ SettingsApp::Outcome SettingsApp::execute(const TouchCommand& command) {
 }
 
 SettingsApp::Outcome SettingsApp::execute(const StyleCommand& command) {
-    if (command.style == options_.style) {
+    const UIUserInterfaceStyle style =
+        command.dark ? UIUserInterfaceStyleDark : UIUserInterfaceStyleLight;
+    if (style == options_.style) {
         return {};
     }
-    options_.style = command.style;
-    UIScreen::mainScreen()->setDisplayUserInterfaceStyle(command.style);
+    options_.style = style;
+    UIScreen::mainScreen()->setDisplayUserInterfaceStyle(style);
     settle();
     return {true, {}};
 }

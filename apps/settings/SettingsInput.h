@@ -1,7 +1,6 @@
 #pragma once
 
 #include "apps/common/CommandWords.h"
-#include "platform/uikit/UITraitCollection.h"
 
 #include <cstddef>
 #include <optional>
@@ -68,7 +67,7 @@ struct TouchCommand {
     double y = 0;
 };
 struct StyleCommand {
-    UIUserInterfaceStyle style = UIUserInterfaceStyleLight;
+    bool dark = false; // light otherwise
 };
 struct BackCommand {};
 struct ReloadCommand {};

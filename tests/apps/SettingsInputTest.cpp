@@ -43,7 +43,7 @@ std::string describe(const SettingsCommand& command) {
             return text.str();
         }
         std::string operator()(const StyleCommand& c) const {
-            return c.style == UIUserInterfaceStyleDark ? "style dark" : "style light";
+            return c.dark ? "style dark" : "style light";
         }
         std::string operator()(const BackCommand&) const { return "back"; }
         std::string operator()(const ReloadCommand&) const { return "reload"; }
