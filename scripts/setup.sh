@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that the build, the tests, the benchmarks and the
 # fuzz targets (clang and its libFuzzer runtime) need.
+#   scripts/setup.sh             what the build and the tests need
+#   scripts/setup.sh --browser   also Debian's chromium, its driver and Selenium, for the
+#                                studio's browser test and latency benchmark (a large
+#                                download: only the plain test run asks for it)
 # Idempotent: installs only what is missing. As root it runs apt-get itself,
 # otherwise through sudo.
 set -euo pipefail
@@ -13,8 +17,12 @@ packages=(
     libcairo2-dev libpango1.0-dev
     nlohmann-json3-dev libcli11-dev
     libicu-dev
+    libcpp-httplib-dev
     clang libclang-rt-dev
 )
+if [ "${1:-}" = "--browser" ]; then
+    packages+=(chromium chromium-driver python3-selenium)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

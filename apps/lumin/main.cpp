@@ -4,7 +4,7 @@
 // called often, as by scripts after every settings change, so they start
 // without the image, drawing and interface layers), and hands every other
 // command to the program beside it that does that work: lumin-springboard,
-// lumin-settings, and lumin-colour (the colour command and the tool's usage,
+// lumin-settings, lumin-studio, and lumin-colour (the colour command and the tool's usage,
 // version and help texts).
 
 #include "apps/lumin/DefaultsCommand.h"
@@ -44,12 +44,12 @@ int runBeside(std::string_view name, std::string_view command,
 // words follow the phone's tools (-int, -1, ...), which an option parser
 // would take for bundles of short flags.
 bool readsOwnWords(std::string_view command) {
-    return command == "springboard" || command == "settings" || command == "defaults" ||
-           command == "notifyutil";
+    return command == "springboard" || command == "settings" || command == "studio" ||
+           command == "defaults" || command == "notifyutil";
 }
 
 int runOwnCommand(std::string_view command, const std::vector<std::string>& arguments) {
-    if (command == "springboard" || command == "settings") {
+    if (command == "springboard" || command == "settings" || command == "studio") {
         return runBeside(command, command, arguments);
     }
     if (command == "defaults") {

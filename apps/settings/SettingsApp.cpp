@@ -16,6 +16,7 @@
 #include "platform/preferences/PSListController.h"
 #include "platform/preferences/PageDescription.h"
 #include "platform/uikit/HapticLog.h"
+#include "platform/uikit/InteractionClock.h"
 #include "platform/uikit/UIApplication.h"
 #include "platform/uikit/UIColor.h"
 #include "platform/uikit/UINavigationController.h"
@@ -29,6 +30,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <iterator>
 #include <sstream>
 #include <utility>
 
@@ -114,6 +116,9 @@ SettingsApp::SettingsApp(const SettingsOptions& options) : options_(options) {
         foundation::setLocaleInForce(*options_.locale);
     }
     UIScreen::mainScreen()->setDisplayUserInterfaceStyle(options_.style);
+    if (options_.realTime) {
+        uikit::InteractionClock::main().followRealTime();
+    }
     window_ = objc::make<UIWindow>();
     window_->setFrame(UIScreen::shared().bounds());
     rootList_ = objc::make<SettingsRootList>();
@@ -292,8 +297,16 @@ void SettingsApp::settle() {
     window_->layoutIfNeeded();
 }
 
+double SettingsApp::fingerTime() {
+    if (options_.realTime) {
+        clock_ = std::max(clock_, uikit::InteractionClock::main().now());
+    }
+    return clock_;
+}
+
 void SettingsApp::tap(CGPoint at) {
     settle();
+    fingerTime();
     window_->sendTouch(UITouchPhaseBegan, at, clock_);
     window_->sendTouch(UITouchPhaseEnded, at, clock_ + 0.1);
     clock_ += 1.0;
@@ -304,6 +317,7 @@ void SettingsApp::tap(CGPoint at) {
 // could be recognised, so it only scrolls.
 void SettingsApp::swipe(CGPoint from, CGPoint to) {
     settle();
+    fingerTime();
     window_->sendTouch(UITouchPhaseBegan, from, clock_);
     window_->sendTouch(UITouchPhaseMoved, {(from.x + to.x) / 2, (from.y + to.y) / 2},
                        clock_ + 0.01);
@@ -357,6 +371,7 @@ void SettingsApp::bringIntoView(UIView* target) {
 
 void SettingsApp::drag(CGPoint from, CGPoint to) {
     settle();
+    fingerTime();
     window_->sendTouch(UITouchPhaseBegan, from, clock_);
     window_->sendTouch(UITouchPhaseMoved, {(from.x + to.x) / 2, (from.y + to.y) / 2}, clock_ + 0.1);
     window_->sendTouch(UITouchPhaseMoved, to, clock_ + 0.2);
@@ -466,6 +481,7 @@ SettingsApp::Outcome SettingsApp::execute(const PressCommand& command) {
     bringIntoView(tiles[command.tile - 1].get());
     const CGPoint at = centreInWindow(tiles[command.tile - 1].get());
     const CGPoint lifted{at.x + command.move.value_or(0), at.y};
+    fingerTime();
     window_->sendTouch(UITouchPhaseBegan, at, clock_);
     if (command.move) {
         window_->sendTouch(UITouchPhaseMoved, lifted, clock_ + command.hold / 2);
@@ -473,6 +489,45 @@ SettingsApp::Outcome SettingsApp::execute(const PressCommand& command) {
     window_->sendTouch(command.cancelled ? UITouchPhaseCancelled : UITouchPhaseEnded, lifted,
                        clock_ + command.hold);
     clock_ += command.hold + 1.0;
+    settle();
+    return {true, {}};
+}
+
+// One phase of a finger that the caller moves itself (a mouse on the
+// studio's picture). In virtual time each phase comes a tenth of a second
+// after the last; in real time it carries the moment it was read, so a held
+// button holds the finger and a press is recognised while it is held.
+SettingsApp::Outcome SettingsApp::execute(const TouchCommand& command) {
+    using Phase = TouchCommand::Phase;
+    if (command.phase != Phase::Down && !fingerDown_) {
+        return {false, "no finger is down: touch down comes first"};
+    }
+    if (command.phase == Phase::Down) {
+        settle();
+    }
+    const double at = fingerTime();
+    static constexpr std::pair<Phase, UITouchPhase> phases[] = {
+        {Phase::Down, UITouchPhaseBegan},
+        {Phase::Move, UITouchPhaseMoved},
+        {Phase::Up, UITouchPhaseEnded},
+        {Phase::Cancel, UITouchPhaseCancelled}};
+    const auto* phase = std::find_if(std::begin(phases), std::end(phases),
+                                     [&](const auto& each) { return each.first == command.phase; });
+    window_->sendTouch(phase->second, {command.x, command.y}, at);
+    fingerDown_ = command.phase == Phase::Down || command.phase == Phase::Move;
+    clock_ = fingerDown_ ? at + 0.1 : at + 1.0;
+    settle();
+    return {true, {}};
+}
+
+SettingsApp::Outcome SettingsApp::execute(const StyleCommand& command) {
+    const UIUserInterfaceStyle style =
+        command.dark ? UIUserInterfaceStyleDark : UIUserInterfaceStyleLight;
+    if (style == options_.style) {
+        return {};
+    }
+    options_.style = style;
+    UIScreen::mainScreen()->setDisplayUserInterfaceStyle(style);
     settle();
     return {true, {}};
 }
@@ -550,7 +605,35 @@ SettingsReport SettingsApp::report() const {
         }
         report.rows.push_back(std::move(entry));
     }
+    addPlaces(report, page.get());
     return report;
+}
+
+void SettingsApp::addPlaces(SettingsReport& report, PSListController* page) const {
+    auto place = [&](std::string name, UIView* view) {
+        const CGPoint origin = originInWindow(view);
+        const CGSize size = view->bounds().size;
+        report.places.push_back({std::move(name), origin.x, origin.y, size.width, size.height});
+    };
+    for (const Ref<PSSpecifier>& row : page->displayedSpecifiers()) {
+        std::optional<std::string> name = row->stringProperty("id");
+        if (!name) {
+            name = text(row->name());
+        }
+        Ref<UIView> cell = page->cellForSpecifier(row);
+        if (!name || !cell || row->cellType() == PSGroupCell) {
+            continue;
+        }
+        Ref<UIView> control = findView<UISwitch>(cell.get());
+        if (!control) {
+            control = findView<UISlider>(cell.get());
+        }
+        place(*name, control ? control.get() : cell.get());
+        const std::vector<Ref<UIView>> tiles = pickerTiles(cell.get());
+        for (std::size_t i = 0; i < tiles.size(); ++i) {
+            place(*name + "#" + std::to_string(i + 1), tiles[i].get());
+        }
+    }
 }
 
 std::string SettingsApp::writeRender() const {
@@ -558,7 +641,11 @@ std::string SettingsApp::writeRender() const {
         return {};
     }
     window_->layoutIfNeeded();
-    auto written = uikit::ViewRenderer().writePng(window_, *options_.render);
+    // In live mode a picture follows every change: written for speed (a
+    // larger file, the same pixels), as the SpringBoard stand-in's.
+    auto written = renderer_.writePng(window_, *options_.render,
+                                      options_.live ? uikit::PngCompression::fast
+                                                    : uikit::PngCompression::compact);
     return written ? std::string() : written.error().message;
 }
 

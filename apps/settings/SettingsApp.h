@@ -5,6 +5,7 @@
 #include "apps/settings/SettingsReport.h"
 #include "apps/settings/SettingsRootList.h"
 #include "platform/objc/Ref.h"
+#include "platform/uikit/render/ViewRenderer.h"
 
 #include <string>
 
@@ -50,12 +51,16 @@ public:
     std::string writeReport() const;
 
     const Ref<UIWindow>& window() const { return window_; }
+    // Whether a finger given by `touch` commands is on the screen.
+    bool fingerDown() const { return fingerDown_; }
 
 private:
     Outcome execute(const SwitchCommand& command);
     Outcome execute(const SlideCommand& command);
     Outcome execute(const TapCommand& command);
     Outcome execute(const PressCommand& command);
+    Outcome execute(const TouchCommand& command);
+    Outcome execute(const StyleCommand& command);
     Outcome execute(const BackCommand& command);
     Outcome execute(const ReloadCommand& command);
     Outcome execute(const ReportCommand& command);
@@ -78,6 +83,10 @@ private:
     void swipe(CGPoint from, CGPoint to);
     void bringIntoView(UIView* view);
     void settle();
+    // The time a finger's next phase carries: the app's own count in virtual
+    // time, never behind the clock when it follows real time.
+    double fingerTime();
+    void addPlaces(SettingsReport& report, PSListController* page) const;
 
     SettingsOptions options_;
     Ref<UIWindow> window_;
@@ -85,6 +94,9 @@ private:
     Ref<UINavigationController> navigation_;
     std::string openProblem_;
     double clock_ = 1.0;
+    // Kept from one picture to the next, with the scaled images it holds.
+    mutable uikit::ViewRenderer renderer_;
+    bool fingerDown_ = false; // between `touch down` and its `touch up`
 };
 
 } // namespace lumin::apps

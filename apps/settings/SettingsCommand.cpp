@@ -65,8 +65,12 @@ void configureSettingsCommand(CLI::App& command, SettingsOptions& options, int& 
                        "standard output)");
     command.add_flag("--live", options.live,
                      "Keep running: take commands on standard input, each complete before the next "
-                     "(switch ROW on|off, slide ROW VALUE, tap ROW, back, reload, render, report, "
+                     "(switch ROW on|off, slide ROW VALUE, tap ROW, press ROW INDEX, touch "
+                     "down|move|up|cancel X Y, style light|dark, back, reload, render, report, "
                      "quit), and rewrite the outputs after changes");
+    command.add_flag("--real-time", options.realTime,
+                     "Run the main loop's clock in real time, so that a finger held between touch "
+                     "down and touch up is held that long (as a mouse button is)");
     command.callback([&options, &exitCode, run = std::move(run)] { exitCode = run(options); });
 }
 

@@ -22,6 +22,9 @@ struct SettingsOptions {
     // none: Lumin's.
     std::optional<std::string> open;
     bool live = false;
+    // The main loop's clock follows real time, so a finger held between a
+    // `touch down` and a `touch up` is held as long as that really took.
+    bool realTime = false;
 };
 
 // Runs the Settings app stand-in with the options given; answers the exit
@@ -33,6 +36,7 @@ using SettingsRun = std::function<int(const SettingsOptions& options)>;
 //
 //   lumin settings [--device-root DIR] [--open LABEL] [--style light|dark]
 //                  [--locale ID] [--render OUT.png] [--report FILE|-] [--live]
+//                  [--real-time]
 //
 // Without --device-root the device root is the tools' default (see
 // defaultDeviceRoot); the style is light. Once the words are understood the

@@ -1,8 +1,11 @@
 #include "apps/settings/SettingsInput.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace lumin::apps {
@@ -74,9 +77,35 @@ SettingsCommandParse parsePress(const std::vector<std::string>& words) {
     return command(press);
 }
 
+SettingsCommandParse parseTouch(const std::vector<std::string>& words) {
+    const char* form = "touch takes down, move, up or cancel, then X Y in points";
+    using Phase = TouchCommand::Phase;
+    static constexpr std::pair<std::string_view, Phase> phases[] = {
+        {"down", Phase::Down}, {"move", Phase::Move}, {"up", Phase::Up}, {"cancel", Phase::Cancel}};
+    if (words.size() != 4) {
+        return problem(form);
+    }
+    TouchCommand touch;
+    const auto* phase = std::find_if(std::begin(phases), std::end(phases),
+                                     [&](const auto& each) { return each.first == words[1]; });
+    if (phase == std::end(phases)) {
+        return problem(std::string(form) + ", not \"" + words[1] + "\"");
+    }
+    touch.phase = phase->second;
+    for (std::size_t i : {2, 3}) {
+        const std::optional<double> value = finiteNumber(words[i]);
+        if (!value || std::abs(*value) > TouchCommand::farthest) {
+            return problem(std::string(form) + "; a point is a finite number from -100000 to " +
+                           "100000, not \"" + words[i] + "\"");
+        }
+        (i == 2 ? touch.x : touch.y) = *value;
+    }
+    return command(touch);
+}
+
 constexpr const char* knownCommands = "switch ROW on|off, slide ROW VALUE, tap ROW, press ROW "
-                                      "INDEX [HOLD [MOVE]|cancel], back, reload, render, report "
-                                      "or quit";
+                                      "INDEX [HOLD [MOVE]|cancel], touch down|move|up|cancel X Y, "
+                                      "style light|dark, back, reload, render, report or quit";
 
 } // namespace
 
@@ -121,6 +150,15 @@ SettingsCommandParse parseSettingsCommand(std::string_view line) {
     }
     if (verb == "press") {
         return parsePress(words);
+    }
+    if (verb == "touch") {
+        return parseTouch(words);
+    }
+    if (verb == "style") {
+        if (arguments != 1 || (words[1] != "light" && words[1] != "dark")) {
+            return usage("light or dark");
+        }
+        return command(StyleCommand{words[1] == "dark"});
     }
     if (verb == "back" || verb == "reload" || verb == "render" || verb == "report" ||
         verb == "quit") {

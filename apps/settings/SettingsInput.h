@@ -22,6 +22,10 @@ namespace lumin::apps {
 //                                    left, from 1) for HOLD seconds (0.2), moving the
 //                                    finger MOVE points to the side halfway through
 //   press ROW INDEX cancel           the same press, cancelled by the system once it began
+//   touch down|move|up|cancel X Y    one phase of a finger at (X, Y), in points of the
+//                                    screen from its top left: what a mouse on a picture
+//                                    of the screen gives
+//   style light|dark                 the display's interface style
 //   back                             leave the page on top for the one below
 //   reload                           read the page's rows and values again
 //   render                           draw the page now
@@ -53,13 +57,25 @@ struct PressCommand {
     std::optional<double> move; // points to the side, halfway through the hold
     bool cancelled = false;
 };
+struct TouchCommand {
+    enum class Phase { Down, Move, Up, Cancel };
+    // Points further off the screen than this are refused: no finger lands
+    // there, and the numbers stay far from where floats lose whole points.
+    static constexpr double farthest = 100000;
+    Phase phase = Phase::Down;
+    double x = 0;
+    double y = 0;
+};
+struct StyleCommand {
+    bool dark = false; // light otherwise
+};
 struct BackCommand {};
 struct ReloadCommand {};
 // NoCommand, RenderCommand, ReportCommand and QuitCommand: see CommandWords.h.
 
-using SettingsCommand =
-    std::variant<NoCommand, SwitchCommand, SlideCommand, TapCommand, PressCommand, BackCommand,
-                 ReloadCommand, ReportCommand, RenderCommand, QuitCommand>;
+using SettingsCommand = std::variant<NoCommand, SwitchCommand, SlideCommand, TapCommand,
+                                     PressCommand, TouchCommand, StyleCommand, BackCommand,
+                                     ReloadCommand, ReportCommand, RenderCommand, QuitCommand>;
 
 // The command of one line, or a message saying what is wrong with it and
 // what was expected (without the line's number, which the caller knows).

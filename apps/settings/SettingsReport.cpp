@@ -1,5 +1,6 @@
 #include "apps/settings/SettingsReport.h"
 
+#include <iterator>
 #include <string>
 
 namespace lumin::apps {
@@ -72,6 +73,20 @@ std::string SettingsReport::toJson() const {
     appendJsonList(out, opened, [&](const std::string& url) { appendJsonString(out, url); });
     out += ",\n  \"impacts\": ";
     out += std::to_string(impacts);
+    if (!places.empty()) {
+        out += ",\n  \"places\": ";
+        appendJsonList(out, places, [&](const Place& place) {
+            out += "{\"name\": ";
+            appendJsonString(out, place.name);
+            out += ", \"frame\": [";
+            const double numbers[] = {place.x, place.y, place.width, place.height};
+            for (std::size_t i = 0; i < std::size(numbers); ++i) {
+                out += i == 0 ? "" : ", ";
+                appendJsonNumber(out, numbers[i]);
+            }
+            out += "]}";
+        });
+    }
     out += "\n}\n";
     return out;
 }

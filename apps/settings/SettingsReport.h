@@ -39,6 +39,18 @@ struct SettingsReport {
         bool highlighted = false;
     };
 
+    // Where a finger finds a row's control on the screen: the frame, in
+    // points of the window, of its switch or slider, else of its cell; a
+    // picker's tiles as "ROW#N" (N from 1, left to right). Rows scrolled out
+    // of sight keep frames outside the screen.
+    struct Place {
+        std::string name; // the row's id or, without one, its label
+        double x = 0;
+        double y = 0;
+        double width = 0;
+        double height = 0;
+    };
+
     std::string page; // the page's title
     UIUserInterfaceStyle style = UIUserInterfaceStyleLight;
     Colour tint;              // the page's own tint colour (none: the system's)
@@ -50,6 +62,7 @@ struct SettingsReport {
     // What the page asked the system to open (URLs), oldest first.
     std::vector<std::string> opened;
     int impacts = 0; // haptic impacts the page played
+    std::vector<Place> places;
 
     // The report as JSON, one entry a line, with the keys in this order:
     //
@@ -62,7 +75,8 @@ struct SettingsReport {
     //    "picker": [{"style": V, "label": TEXT, "time": TEXT, "chosen": B,
     //                "highlighted": B}, ...],      (only on a page with a picker)
     //    "opened": [URL, ...],
-    //    "impacts": N}
+    //    "impacts": N,
+    //    "places": [{"name": NAME, "frame": [X, Y, W, H]}, ...]}   (only when there are any)
     //
     // where C is a colour as in the lock-screen report (see appendJsonColour),
     // V is null, true or false, an integer, a number (shortest form that

@@ -36,6 +36,15 @@ std::string describe(const SettingsCommand& command) {
             }
             return text.str();
         }
+        std::string operator()(const TouchCommand& c) const {
+            static constexpr const char* phases[] = {"down", "move", "up", "cancel"};
+            std::ostringstream text;
+            text << "touch " << phases[static_cast<int>(c.phase)] << " at " << c.x << ", " << c.y;
+            return text.str();
+        }
+        std::string operator()(const StyleCommand& c) const {
+            return c.dark ? "style dark" : "style light";
+        }
         std::string operator()(const BackCommand&) const { return "back"; }
         std::string operator()(const ReloadCommand&) const { return "reload"; }
         std::string operator()(const ReportCommand&) const { return "report"; }
@@ -72,6 +81,12 @@ TEST(SettingsInput, LinesBecomeTheirCommands) {
         {"press Style 1 0.04 3", "press [Style] 1 for 0.04 moving 3"},
         {"press Style 3 1 -2.5", "press [Style] 3 for 1 moving -2.5"},
         {"press Style 2 cancel", "press [Style] 2 for 0.2 cancelled"},
+        {"touch down 333 629.5", "touch down at 333, 629.5"},
+        {"touch move -4 1e2", "touch move at -4, 100"},
+        {"touch up 0 0", "touch up at 0, 0"},
+        {"touch cancel 100000 -100000", "touch cancel at 100000, -100000"},
+        {"style dark", "style dark"},
+        {"style light", "style light"},
         {"back", "back"},
         {"reload", "reload"},
         {"report", "report"},
@@ -126,6 +141,18 @@ TEST(SettingsInput, ALineItDoesNotUnderstandGetsAMessageSayingWhatWasExpected) {
         {"press Style 1 0.2 inf", "MOVE is a finite number of points, not \"inf\""},
         {"press Style 1 0.2 3 4", "press takes ROW INDEX"},
         {"press Style 1 cancel 3", "HOLD is a number of seconds"},
+        {"touch", "touch takes down, move, up or cancel, then X Y in points"},
+        {"touch down 1", "touch takes down, move, up or cancel"},
+        {"touch down 1 2 3", "touch takes down, move, up or cancel"},
+        {"touch press 1 2", "then X Y in points, not \"press\""},
+        {"touch Down 1 2", "not \"Down\""},
+        {"touch down nan 2", "a point is a finite number from -100000 to 100000, not \"nan\""},
+        {"touch down 1 inf", "not \"inf\""},
+        {"touch move 100001 0", "not \"100001\""},
+        {"touch up 0 -1e6", "not \"-1e6\""},
+        {"style", "style takes light or dark"},
+        {"style Dark", "style takes light or dark"},
+        {"style light dark", "style takes light or dark"},
         {"back now", "back takes no arguments"},
         {"reload all", "reload takes no arguments"},
         {"report -", "report takes no arguments"},

@@ -39,6 +39,9 @@ int main(int argc, char** argv) {
                                    "Settings app stand-in with the preference bundles of a device "
                                    "root (see lumin help settings)")
         ->allow_extras();
+    app.add_subcommand("studio", "Show the lock screen and Lumin's settings page side by side "
+                                 "in a browser, live (see lumin help studio)")
+        ->allow_extras();
     app.add_subcommand("defaults", "Read and change the preferences of a device root, as the "
                                    "phone's defaults (see lumin help defaults)")
         ->allow_extras();
@@ -53,7 +56,7 @@ int main(int argc, char** argv) {
     CLI::App* help = app.add_subcommand("help", "Print the usage of lumin, or of one COMMAND");
     help->add_option("COMMAND", helpTopic, "The command")
         ->check(CLI::IsMember(
-            {"springboard", "settings", "defaults", "notifyutil", "colour", "color"}));
+            {"springboard", "settings", "studio", "defaults", "notifyutil", "colour", "color"}));
     help->callback([&] {
         if (helpTopic.empty()) {
             std::cout << lumin::apps::usageOf(app);
