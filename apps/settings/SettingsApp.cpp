@@ -520,7 +520,7 @@ SettingsApp::Outcome SettingsApp::execute(const TouchCommand& command) {
     return {true, {}};
 }
 
-SettingsApp::Outcome SettingsApp::execute(const StyleCommand& command) {
+SettingsApp::Outcome SettingsApp::execute(const DisplayStyleCommand& command) {
     const UIUserInterfaceStyle style =
         command.dark ? UIUserInterfaceStyleDark : UIUserInterfaceStyleLight;
     if (style == options_.style) {

@@ -60,7 +60,7 @@ private:
     Outcome execute(const TapCommand& command);
     Outcome execute(const PressCommand& command);
     Outcome execute(const TouchCommand& command);
-    Outcome execute(const StyleCommand& command);
+    Outcome execute(const DisplayStyleCommand& command);
     Outcome execute(const BackCommand& command);
     Outcome execute(const ReloadCommand& command);
     Outcome execute(const ReportCommand& command);

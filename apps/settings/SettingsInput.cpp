@@ -158,7 +158,7 @@ SettingsCommandParse parseSettingsCommand(std::string_view line) {
         if (arguments != 1 || (words[1] != "light" && words[1] != "dark")) {
             return usage("light or dark");
         }
-        return command(StyleCommand{words[1] == "dark"});
+        return command(DisplayStyleCommand{words[1] == "dark"});
     }
     if (verb == "back" || verb == "reload" || verb == "render" || verb == "report" ||
         verb == "quit") {

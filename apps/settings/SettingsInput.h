@@ -66,7 +66,7 @@ struct TouchCommand {
     double x = 0;
     double y = 0;
 };
-struct StyleCommand {
+struct DisplayStyleCommand {
     bool dark = false; // light otherwise
 };
 struct BackCommand {};
@@ -74,7 +74,7 @@ struct ReloadCommand {};
 // NoCommand, RenderCommand, ReportCommand and QuitCommand: see CommandWords.h.
 
 using SettingsCommand = std::variant<NoCommand, SwitchCommand, SlideCommand, TapCommand,
-                                     PressCommand, TouchCommand, StyleCommand, BackCommand,
+                                     PressCommand, TouchCommand, DisplayStyleCommand, BackCommand,
                                      ReloadCommand, ReportCommand, RenderCommand, QuitCommand>;
 
 // The command of one line, or a message saying what is wrong with it and

@@ -42,7 +42,7 @@ std::string describe(const SettingsCommand& command) {
             text << "touch " << phases[static_cast<int>(c.phase)] << " at " << c.x << ", " << c.y;
             return text.str();
         }
-        std::string operator()(const StyleCommand& c) const {
+        std::string operator()(const DisplayStyleCommand& c) const {
             return c.dark ? "style dark" : "style light";
         }
         std::string operator()(const BackCommand&) const { return "back"; }

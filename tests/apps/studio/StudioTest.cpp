@@ -104,16 +104,20 @@ protected:
         studio = std::make_unique<RunningTool>(
             std::vector<std::string>{"studio", "--device-root", device.root().string(), "--scene",
                                      exampleScene.string(), "--port", "0"});
-        std::smatch match;
         const std::regex address(R"(http://127\.0\.0\.1:([0-9]+)/)");
+        // The port is read while the output it was found in still exists.
         ASSERT_TRUE(eventually(
             [&] {
                 const std::string out = studio->out();
-                return std::regex_search(out, match, address);
+                std::smatch match;
+                if (!std::regex_search(out, match, address)) {
+                    return false;
+                }
+                port = std::stoi(match[1]);
+                return true;
             },
             Clock::now() + startUpTime))
             << studio->err();
-        port = std::stoi(match[1]);
         ASSERT_THAT(studioFolders(), ::testing::SizeIs(1));
         // Both stand-ins are up once the settings picture and the lock
         // screen's report exist.
