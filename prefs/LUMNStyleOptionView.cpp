@@ -155,8 +155,7 @@ void LUMNStyleOptionView::setEnabledImpl(bool enabled) {
 void LUMNStyleOptionView::setHighlightedImpl(bool highlighted) {
     highlighted_ = highlighted;
     const double alpha = highlighted ? lumin::prefs::pressedAlpha : 1.0;
-    const Ref<UIView> dimmed[] = {previewImageView_, label_, checkView_};
-    std::vector<Ref<UIView>> views(std::begin(dimmed), std::end(dimmed));
+    const std::vector<Ref<UIView>> views{previewImageView_, label_, checkView_};
     UIView::animateWithDuration(lumin::prefs::highlightDuration, [views, alpha] {
         for (const Ref<UIView>& view : views) {
             if (view) {

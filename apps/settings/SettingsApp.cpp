@@ -313,20 +313,6 @@ void SettingsApp::tap(CGPoint at) {
     settle();
 }
 
-// A quick flick of the finger: it moves at once, before a press under it
-// could be recognised, so it only scrolls.
-void SettingsApp::swipe(CGPoint from, CGPoint to) {
-    settle();
-    fingerTime();
-    window_->sendTouch(UITouchPhaseBegan, from, clock_);
-    window_->sendTouch(UITouchPhaseMoved, {(from.x + to.x) / 2, (from.y + to.y) / 2},
-                       clock_ + 0.01);
-    window_->sendTouch(UITouchPhaseMoved, to, clock_ + 0.05);
-    window_->sendTouch(UITouchPhaseEnded, to, clock_ + 0.1);
-    clock_ += 1.0;
-    settle();
-}
-
 // A person scrolls a row into sight before touching it: the list is swiped
 // until the whole view shows between the navigation bar and the screen's
 // foot, or the list goes no further.
@@ -362,20 +348,23 @@ void SettingsApp::bringIntoView(UIView* target) {
         const CGFloat middle = (top + bottom) / 2;
         const CGFloat x = tableOrigin.x + 12;
         const CGFloat before = table->contentOffset().y;
-        swipe({x, middle + step / 2}, {x, middle - step / 2});
+        // A quick flick: the finger moves before a press under it could be
+        // recognised, so it only scrolls.
+        drag({x, middle + step / 2}, {x, middle - step / 2}, 0.03);
         if (table->contentOffset().y == before) {
             return;
         }
     }
 }
 
-void SettingsApp::drag(CGPoint from, CGPoint to) {
+void SettingsApp::drag(CGPoint from, CGPoint to, double duration) {
     settle();
     fingerTime();
     window_->sendTouch(UITouchPhaseBegan, from, clock_);
-    window_->sendTouch(UITouchPhaseMoved, {(from.x + to.x) / 2, (from.y + to.y) / 2}, clock_ + 0.1);
-    window_->sendTouch(UITouchPhaseMoved, to, clock_ + 0.2);
-    window_->sendTouch(UITouchPhaseEnded, to, clock_ + 0.3);
+    window_->sendTouch(UITouchPhaseMoved, {(from.x + to.x) / 2, (from.y + to.y) / 2},
+                       clock_ + duration / 3);
+    window_->sendTouch(UITouchPhaseMoved, to, clock_ + duration * 2 / 3);
+    window_->sendTouch(UITouchPhaseEnded, to, clock_ + duration);
     clock_ += 1.0;
     settle();
 }

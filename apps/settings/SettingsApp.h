@@ -79,8 +79,8 @@ private:
     Ref<UIView> cellOf(PSSpecifier* row) const;
     // A finger's tap, or a press that moves, in window coordinates.
     void tap(CGPoint at);
-    void drag(CGPoint from, CGPoint to);
-    void swipe(CGPoint from, CGPoint to);
+    // A press that moves from `from` to `to` over `duration` seconds.
+    void drag(CGPoint from, CGPoint to, double duration = 0.3);
     void bringIntoView(UIView* view);
     void settle();
     // The time a finger's next phase carries: the app's own count in virtual
