@@ -45,6 +45,8 @@ fi
 root="$(mktemp -d)"
 trap 'rm -rf "$root"' EXIT
 mkdir -p "$root/var/mobile/Library/Preferences" "$root/Library/PreferenceBundles"
+# On the phone /User and /var/mobile are one folder; pages name either.
+ln -s var/mobile "$root/User"
 
 # Theos merges the layout/ of the package and of each subproject.
 while IFS= read -r -d '' layout; do
