@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <filesystem>
 #include <optional>
+#include <string>
 
 namespace lumin::apps {
 
@@ -14,6 +15,11 @@ struct SpringBoardOptions {
     std::optional<std::filesystem::path> scene;  // none: an empty lock screen
     std::optional<std::filesystem::path> render; // a PNG file
     std::optional<std::filesystem::path> report; // "-": standard output
+    // As SpringBoard's safe mode: the substrate loader injects no library.
+    bool safeMode = false;
+    std::optional<std::string> style;           // "light" or "dark", over the scene's
+    std::optional<std::filesystem::path> sheet; // the before-and-after sheet, a PNG file
+    std::optional<double> sheetScale;           // none: the panels' own
 };
 
 // `lumin springboard`: the SpringBoard stand-in's options and run, on the
@@ -25,7 +31,9 @@ struct SpringBoardOptions {
 // writes the outputs asked for. With `--live` it keeps running (see
 // LiveSession.h). A scene, an image or a device root that cannot be used
 // stops it before anything is built, with the problem on standard error
-// and exit status 1.
+// and exit status 1. With `--sheet` it draws no lock screen of its own: it
+// runs itself once for each panel of the before-and-after sheet (see
+// BeforeAfterSheet.h).
 void configureSpringBoardCommand(CLI::App& command, SpringBoardOptions& options, int& exitCode);
 
 } // namespace lumin::apps
