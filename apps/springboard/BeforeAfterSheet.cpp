@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -212,13 +213,16 @@ lumin::Result<Ref<UIImage>> readPanel(const fs::path& file, CGFloat scale) {
 
 // The sheet as a tree of views, so that the renderer draws it as it draws
 // the lock screen: the labels in the system font, the panels as images.
-Ref<UIView> sheetView(const std::array<Ref<UIImage>, 4>& panels) {
+Ref<UIView> sheetView(const std::array<Ref<UIImage>, 4>& panels, CGFloat scale) {
     std::array<CGSize, 4> sizes;
     std::transform(panels.begin(), panels.end(), sizes.begin(),
                    [](const Ref<UIImage>& image) { return image->size(); });
     const SheetLayout layout(sizes);
     Ref<UIView> sheet = objc::make<UIView>();
-    sheet->setFrame(CGRectMake(0, 0, layout.sheetSize().width, layout.sheetSize().height));
+    // Whole pixels at any scale, so that the background covers the last row
+    // and column too rather than leaving them half transparent.
+    sheet->setFrame(CGRectMake(0, 0, std::ceil(layout.sheetSize().width * scale) / scale,
+                               std::ceil(layout.sheetSize().height * scale) / scale));
     // A neutral grey between the light and the dark panels, so that neither
     // melts into it.
     sheet->setBackgroundColor(UIColor::colorWithWhite(0.42, 1));
@@ -296,7 +300,7 @@ int drawBeforeAfterSheet(const SheetRequest& request, const std::atomic<bool>& s
     dispatch::RunLoop::main(); // the views' thread is this one
     const uikit::ViewRenderer renderer(request.scale.value_or(panelScale));
     lumin::Result<uikit::WrittenImage> written =
-        renderer.writePng(sheetView(panels), request.sheet);
+        renderer.writePng(sheetView(panels, renderer.scale()), request.sheet);
     if (!written) {
         complain(written.error().message);
         return 1;
