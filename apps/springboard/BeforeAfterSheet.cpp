@@ -194,7 +194,7 @@ std::string howItEnded(const PanelRun& run) {
         return "it did not start";
     }
     if (WIFSIGNALED(run.status)) {
-        return std::string("stopped by ") + strsignal(WTERMSIG(run.status));
+        return std::string("ended by a signal: ") + strsignal(WTERMSIG(run.status));
     }
     return "exit status " + std::to_string(WEXITSTATUS(run.status));
 }
@@ -271,6 +271,10 @@ int drawBeforeAfterSheet(const SheetRequest& request, const std::atomic<bool>& s
     }
     waitForPanels(runs, stopped);
 
+    if (stopped) {
+        complain("--sheet: stopped; no sheet written");
+        return 1;
+    }
     // The panels all say the same of a bad scene: the first one's words.
     for (std::size_t index = 0; index < runs.size(); ++index) {
         if (!succeeded(runs[index])) {

@@ -9,7 +9,9 @@
 #include "tests/platform/graphics/TestImages.h"
 #include "tests/tweak/DeviceRootFixture.h"
 
+#include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -164,6 +166,46 @@ TEST(SpringBoardSheet, SafeModeInjectsNoLibrarySoThePlattersKeepTheirOwnMaterial
                  withoutLumin["red"].get<double>() > withoutLumin["blue"].get<double>() + 0.2);
 }
 
+// Pages of different heights (a longer list of platters, a taller device)
+// hang from the top of their row, under their labels, and never overlap.
+TEST(SpringBoardSheet, PanelsOfDifferentHeightsHangFromTheTopOfTheirRowUnderTheirLabels) {
+    const std::array<CGSize, 4> cases[] = {
+        {{{375, 812}, {375, 812}, {375, 812}, {375, 812}}},
+        {{{375, 812}, {375, 1200}, {375, 812}, {375, 812}}},
+        {{{375, 1200}, {375, 812}, {375, 812}, {375, 1500}}},
+        {{{320, 568}, {414, 896}, {414, 896}, {320, 568}}},
+    };
+    for (const std::array<CGSize, 4>& sizes : cases) {
+        SCOPED_TRACE(::testing::PrintToString(sizes[1].height) + " " +
+                     ::testing::PrintToString(sizes[3].height));
+        const SheetLayout layout(sizes);
+        const auto& panels = layout.panelFrames();
+        const auto& labels = layout.labelFrames();
+        for (std::size_t index = 0; index < 4; ++index) {
+            EXPECT_EQ(panels[index].size.width, sizes[index].width);
+            EXPECT_EQ(panels[index].size.height, sizes[index].height);
+            EXPECT_EQ(CGRectGetMaxY(labels[index]), panels[index].origin.y);
+            EXPECT_EQ(labels[index].origin.x, panels[index].origin.x);
+            EXPECT_GE(panels[index].origin.x, SheetLayout::margin);
+            EXPECT_LE(panels[index].origin.x + sizes[index].width + SheetLayout::margin,
+                      layout.sheetSize().width);
+            EXPECT_LE(CGRectGetMaxY(panels[index]) + SheetLayout::margin,
+                      layout.sheetSize().height);
+        }
+        for (std::size_t row : {0u, 2u}) {
+            EXPECT_EQ(panels[row].origin.y, panels[row + 1].origin.y);
+            EXPECT_GE(panels[row + 1].origin.x,
+                      panels[row].origin.x + sizes[row].width + SheetLayout::gap);
+        }
+        // The second row starts below the taller panel of the first.
+        EXPECT_GE(labels[2].origin.y,
+                  std::max(CGRectGetMaxY(panels[0]), CGRectGetMaxY(panels[1])) + SheetLayout::gap);
+        // Columns line up.
+        EXPECT_EQ(panels[0].origin.x, panels[2].origin.x);
+        EXPECT_EQ(panels[1].origin.x, panels[3].origin.x);
+    }
+}
+
 // Points the temporary folder of the programs the test starts at a folder
 // of the test's own, and back.
 class TemporaryFolderOfChildren {
@@ -210,6 +252,38 @@ TEST(SpringBoardSheet, APanelThatCannotBeDrawnFailsTheSheetWithItsProblemAndLeav
     EXPECT_THAT(run.err, HasSubstr("no sheet written"));
     EXPECT_TRUE(isEmpty(outputs.path()));
     EXPECT_TRUE(isEmpty(temporary.path()));
+}
+
+TEST(SpringBoardSheet, AStopSignalEndsThePanelsAndLeavesNothing) {
+    DeviceRootFixture device;
+    TemporaryFolder sceneFolder;
+    TemporaryFolder outputs;
+    TemporaryFolder temporary;
+    const fs::path scene = writeSmallScene(sceneFolder, "icon.png");
+    const fs::path sheetFile = outputs.path() / "sheet.png";
+    std::optional<int> status;
+    {
+        const TemporaryFolderOfChildren children(temporary.path());
+        lumin::testing::RunningTool sheet({"springboard", "--device-root", device.root().string(),
+                                           "--scene", scene.string(), "--sheet",
+                                           sheetFile.string()});
+        const auto patience = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        // Once the panels' folder is there, the panels are on their way.
+        ASSERT_TRUE(
+            lumin::testing::eventually([&] { return !isEmpty(temporary.path()); }, patience));
+        sheet.signal(SIGTERM);
+        status = sheet.waitForExit(std::chrono::seconds(20));
+        ASSERT_TRUE(status.has_value()) << sheet.err();
+    }
+    EXPECT_TRUE(isEmpty(temporary.path()));
+    // Stopped before the end, it wrote nothing; had it finished first, the
+    // sheet is there whole and alone.
+    if (*status != 0) {
+        EXPECT_TRUE(isEmpty(outputs.path()));
+    } else {
+        EXPECT_EQ(std::distance(fs::directory_iterator(outputs.path()), fs::directory_iterator()),
+                  1);
+    }
 }
 
 TEST(SpringBoardSheet, RefusesWhatItCannotDraw) {
