@@ -251,7 +251,11 @@ int drawBeforeAfterSheet(const SheetRequest& request, const std::atomic<bool>& s
     std::optional<fs::path> input;
     if (request.standardInputScene) {
         input = folder.path() / "scene.json";
-        std::ofstream(*input, std::ios::binary) << *request.standardInputScene;
+        std::ofstream copy(*input, std::ios::binary);
+        if (!(copy << *request.standardInputScene) || !copy.flush()) {
+            complain("--sheet: cannot keep standard input's scene in " + input->string());
+            return 1;
+        }
     }
 
     std::array<PanelRun, 4> runs;

@@ -9,6 +9,7 @@
 #include "tests/platform/graphics/TestImages.h"
 #include "tests/tweak/DeviceRootFixture.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <csignal>
