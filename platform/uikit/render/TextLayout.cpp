@@ -191,8 +191,19 @@ CGSize TextLayout::size() const {
 }
 
 void TextLayout::limitHeight(CGFloat height) {
-    pango_layout_set_ellipsize(layout_.get(), PANGO_ELLIPSIZE_END);
-    pango_layout_set_height(layout_.get(), pangoUnits(height > 0 ? height : 0));
+    // The lines whose bottoms fit, counted as a label counts them.
+    long fitting = 0;
+    PangoLayoutIter* lines = pango_layout_get_iter(layout_.get());
+    do {
+        PangoRectangle logical{};
+        pango_layout_iter_get_line_extents(lines, nullptr, &logical);
+        if (logical.y + logical.height > pangoUnits(height)) {
+            break;
+        }
+        ++fitting;
+    } while (pango_layout_iter_next_line(lines));
+    pango_layout_iter_free(lines);
+    keepLines(std::max(fitting, 1L));
 }
 
 void TextLayout::draw(cairo_t* cairo, CGPoint origin) const {

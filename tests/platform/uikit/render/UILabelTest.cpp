@@ -376,6 +376,20 @@ TEST(LabelText, CutToItsLinesEndsInAnEllipsisAndHonoursLineBreaks) {
     }
 }
 
+TEST(LabelText, CutToTheHeightDrawnEndsInAnEllipsisAtALineBreakToo) {
+    const lumin::uikit::TextStyle style{
+        .text = "one\ntwo\nthree", .pointSize = 15, .maximumLines = 0};
+    auto layout = lumin::uikit::TextLayout::forMeasuring(style, 300);
+    const CGFloat line = layout.size().height / 3;
+    layout.limitHeight(2.5 * line);
+    EXPECT_EQ(layout.lineCount(), 2);
+    EXPECT_TRUE(layout.isCut());
+    EXPECT_EQ(layout.text(), "one\ntwo\u2026");
+    // Less than a line still shows the first.
+    layout.limitHeight(line / 2);
+    EXPECT_EQ(layout.text(), "one\u2026");
+}
+
 TEST(LabelSize, OfTextCutToFourLinesIsFourLinesTall) {
     const auto oneLine = labelWith("X", 15)->sizeThatFits(CGSizeZero).height;
     const auto label = labelWith("Milk\nEggs\nBread\nButter\nCheese\nApples", 15);
