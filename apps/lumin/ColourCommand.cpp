@@ -60,10 +60,11 @@ void addColourCommand(CLI::App& app, ColourOptions& options, int& exitCode) {
     command->add_option("FILE", options.files, "PNG or JPEG image files (- for standard input)")
         ->required();
     command->footer(
-        "Each file is read by the colour toolkit's own rules for image files: a PNG stored as a "
-        "palette (indexed), grey or grey+alpha image is refused and gives no colour (clear with "
-        "the full mean, black otherwise). The SpringBoard stand-in, like the phone, renders "
-        "every icon as RGBA first, so such an icon is tinted there all the same.");
+        "The dominant colour keeps the colour toolkit's own rules for image files: a PNG stored "
+        "as a palette (indexed), grey or grey+alpha image is refused and gives no colour (clear "
+        "with the full mean, black with the mid-tone mean; --average reads it). The SpringBoard "
+        "stand-in, as the phone, renders every icon as RGBA first, so such an icon is tinted "
+        "there all the same.");
     command->callback([&] { exitCode = runColour(options); });
 }
 
