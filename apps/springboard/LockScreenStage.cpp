@@ -119,7 +119,7 @@ LockScreenStage::LockScreenStage(const Scene& scene, const SceneImages& images) 
     }
     for (const Scene::Widget& widget : scene.widgets) {
         lockScreen_.addWidget(
-            {.name = widget.name, .icon = platterIcon(widget.name, images.image(widget.icon))});
+            {.name = widget.name, .icon = renderedIcon(widget.name, images.image(widget.icon))});
     }
     if (scene.nowPlaying) {
         setTrack(mediaremote::Track{
