@@ -15,5 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)lumin::graphics::decodeImage(bytes, options);
     options.minimumSize = lumin::graphics::PixelSize{16, 16};
     (void)lumin::graphics::decodeImage(bytes, options);
+    // Turned upright as the image class asks, which reads the Exif segment.
+    options.orientation = lumin::graphics::ExifOrientationUse::upright;
+    (void)lumin::graphics::decodeImage(bytes, options);
     return 0;
 }

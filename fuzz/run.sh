@@ -12,9 +12,10 @@
 #
 # Seeds come from the shared test corpus beside the repository (or
 # $LUMIN_CORPUS_DIR), the example scenes and fuzz/seeds/ (command lines,
-# OpenStep texts, and inputs that once crashed a target); what a run finds is
-# kept in build-fuzz/corpus/TARGET and used by the next run. A crash's input is
-# saved in build-fuzz/artifacts/; each run's log is build-fuzz/logs/TARGET.log.
+# OpenStep texts, a JPEG with an Exif orientation, and inputs that once
+# crashed a target); what a run finds is kept in build-fuzz/corpus/TARGET and
+# used by the next run. A crash's input is saved in build-fuzz/artifacts/;
+# each run's log is build-fuzz/logs/TARGET.log.
 # Exits 1 if any target failed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -47,7 +48,7 @@ seeds_of() {
     OpenStepPropertyListFuzzer) echo "$root/fuzz/seeds/openstep $corpus/rootplists" ;;
     PageDescriptionFuzzer) echo "$corpus/rootplists $root/fuzz/seeds/openstep" ;;
     PreferenceLoaderEntryFuzzer) echo "$corpus/rootplists $root/fuzz/seeds/openstep" ;;
-    ImageFuzzer) echo "$corpus/png $corpus/jpeg" ;;
+    ImageFuzzer) echo "$corpus/png $corpus/jpeg $root/fuzz/seeds/image" ;;
     SceneFuzzer) echo "$root/scenes" ;;
     LiveCommandFuzzer) echo "$root/fuzz/seeds/live" ;;
     SettingsCommandFuzzer) echo "$root/fuzz/seeds/settings" ;;

@@ -59,6 +59,12 @@ void addColourCommand(CLI::App& app, ColourOptions& options, int& exitCode) {
     command->add_flag("--json", options.json, "One JSON object per line");
     command->add_option("FILE", options.files, "PNG or JPEG image files (- for standard input)")
         ->required();
+    command->footer(
+        "The dominant colour keeps the colour toolkit's own rules for image files: a PNG stored "
+        "as a palette (indexed), grey or grey+alpha image is refused and gives no colour (clear "
+        "with the full mean, black with the mid-tone mean; --average reads it). The SpringBoard "
+        "stand-in, as the phone, renders every icon as RGBA first, so such an icon is tinted "
+        "there all the same.");
     command->callback([&] { exitCode = runColour(options); });
 }
 

@@ -16,6 +16,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
+#include <map>
 #include <ranges>
 #include <string_view>
 #include <utility>
@@ -23,9 +25,15 @@
 namespace lumin::apps {
 namespace {
 
-// A home-screen icon: 60 points square with corners of radius 12.
+// A home-screen icon: 60 points square with corners of radius 12, at the
+// screen's scale.
 constexpr double iconSidePoints = 60;
 constexpr double iconCornerRadiusPoints = 12;
+
+SBIconImageInfo homeScreenIconInfo() {
+    return {iconSidePoints, iconSidePoints, UIScreen::mainScreen()->scale(),
+            iconCornerRadiusPoints};
+}
 
 // The names the phone shows for its own apps (iOS 13), whose identifiers say
 // little ("MobileSMS"); any other app is shown by the last part of its
@@ -112,16 +120,33 @@ LockScreenStage::LockScreenStage(const Scene& scene, const SceneImages& images) 
     }
     lockScreen_.setWallpaper(images.image(scene.wallpaper));
     const Ref<SBIconModel> icons = SBIconController::sharedInstance()->iconModel();
+    // The artwork each app's icon was last installed from: a notification
+    // showing that artwork shows the icon model's image of it.
+    std::map<std::string, Ref<UIImage>, std::less<>> installed;
     for (const Scene::Notification& notification : scene.notifications) {
         if (Ref<UIImage> icon = images.image(notification.icon)) {
             icons->addApplicationIcon(notification.app, icon);
+            installed[notification.app] = icon;
         }
     }
+    // SpringBoard hands its platters the icon as its icon cache renders it,
+    // never the file as it was decoded: a palette or grey file is then RGBA
+    // like any other, and tinted like any other.
+    auto platterIcon = [&](const std::string& app, const Ref<UIImage>& artwork) -> Ref<UIImage> {
+        if (!artwork) {
+            return nullptr;
+        }
+        const auto found = installed.find(app);
+        if (found != installed.end() && found->second == artwork) {
+            return installedIcon(app);
+        }
+        return renderedIcon(app, artwork);
+    };
     // Each new notification goes on top: the scene's last goes in first.
     for (const Scene::Notification& notification : std::views::reverse(scene.notifications)) {
         lockScreen_.addNotification({
             .appIdentifier = notification.app,
-            .icon = images.image(notification.icon),
+            .icon = platterIcon(notification.app, images.image(notification.icon)),
             .title = notification.title,
             .message = notification.message,
             .actionTitles = notification.actions,
@@ -138,7 +163,8 @@ LockScreenStage::LockScreenStage(const Scene& scene, const SceneImages& images) 
         }
     }
     for (const Scene::Widget& widget : scene.widgets) {
-        lockScreen_.addWidget({.name = widget.name, .icon = images.image(widget.icon)});
+        lockScreen_.addWidget(
+            {.name = widget.name, .icon = renderedIcon(widget.name, images.image(widget.icon))});
     }
     if (scene.nowPlaying) {
         setTrack(mediaremote::Track{
@@ -197,9 +223,15 @@ Ref<UIImage> LockScreenStage::installedIcon(const std::string& app) {
     Ref<NSObject> found =
         SBIconController::sharedInstance()->iconModel()->expectedIconForDisplayIdentifier(
             NSString::from(app));
-    const double scale = UIScreen::mainScreen()->scale();
-    return objc::cast<SBIcon>(found)->generateIconImageWithInfo(
-        SBIconImageInfo{iconSidePoints, iconSidePoints, scale, iconCornerRadiusPoints});
+    return objc::cast<SBIcon>(found)->generateIconImageWithInfo(homeScreenIconInfo());
+}
+
+Ref<UIImage> LockScreenStage::renderedIcon(std::string_view app, Ref<UIImage> artwork) {
+    if (!artwork) {
+        return nullptr;
+    }
+    return SBIcon::applicationIcon(app, std::move(artwork))
+        ->generateIconImageWithInfo(homeScreenIconInfo());
 }
 
 } // namespace lumin::apps

@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 class UIImage;
 
@@ -26,8 +27,9 @@ public:
     // whatever asks SpringBoard for that app's icon gets it), shows the
     // notifications with the scene's first on top, each with its app's name
     // and its time (the one the scene swipes open with its buttons beside
-    // it), adds the widget platters,
-    // and starts the track with the media item.
+    // it), adds the widget platters, and starts the track with the media
+    // item. Platters get their icons as SpringBoard renders them (see
+    // renderedIcon).
     LockScreenStage(const Scene& scene, const SceneImages& images);
 
     const springboard::LockScreen& lockScreen() const { return lockScreen_; }
@@ -53,6 +55,11 @@ public:
     // The icon SpringBoard has for the app, as it draws it on the home screen;
     // none if it has none.
     static Ref<UIImage> installedIcon(const std::string& app);
+    // The image SpringBoard's icon cache makes of an artwork for the app:
+    // premultiplied RGBA (8 bits per component, sRGB) at the home-screen
+    // icon's size in points and the screen's scale, whatever colour model
+    // the artwork's file holds. None for no artwork or one without pixels.
+    static Ref<UIImage> renderedIcon(std::string_view app, Ref<UIImage> artwork);
 
 private:
     springboard::LockScreen lockScreen_;

@@ -17,8 +17,10 @@ lumin::Result<SceneImage> readSceneImage(const fs::path& file) {
     if (!bytes) {
         return bytes.error();
     }
+    // Upright, as the phone shows a picture a camera stored turned.
     lumin::Result<Ref<UIImage>> image =
-        UIImage::fromEncodedData(NSData::from(bytes.value()), graphics::scaleFromFileName(file));
+        UIImage::fromEncodedData(NSData::from(bytes.value()), graphics::scaleFromFileName(file),
+                                 {1, 1}, graphics::ExifOrientationUse::upright);
     if (!image) {
         return Error{image.error().kind,
                      file.string() + ": does not decode: " + image.error().message};

@@ -1,6 +1,7 @@
 #include "platform/graphics/CGImage.h"
 
 #include "platform/foundation/NSData.h"
+#include "platform/graphics/ExifOrientation.h"
 #include "platform/graphics/ImageDecoder.h"
 #include "platform/objc/Message.h"
 
@@ -32,6 +33,10 @@ lumin::Result<Ref<CGImage>> CGImage::fromEncodedData(Ref<NSData> data,
     image->limits_.minimumSize.reset();
     image->width_ = info.value().width;
     image->height_ = info.value().height;
+    if (limits.orientation == lumin::graphics::ExifOrientationUse::upright &&
+        lumin::graphics::swapsWidthAndHeight(info.value().exifOrientation)) {
+        std::swap(image->width_, image->height_);
+    }
     image->colourModel_ = info.value().colourModel;
     image->hasAlpha_ = info.value().hasAlpha;
     image->colorSpace_ = CGColorSpace::withModel(image->colourModel_);

@@ -36,6 +36,9 @@ public:
     // (one pixel unless said), so that bytes that do not decode (corrupt or
     // truncated) give no image rather than one that cannot be drawn. A caller
     // that will draw every pixel says so and the data is decoded only once.
+    // With `limits.orientation` upright, the image is the JPEG turned the way
+    // its Exif orientation says (its width and height swapped for a quarter
+    // turn).
     // The failure says what is wrong with the data.
     static lumin::Result<Ref<CGImage>>
     fromEncodedData(Ref<NSData> data, const lumin::graphics::DecodeOptions& limits = {},

@@ -9,6 +9,15 @@
 
 namespace lumin::graphics {
 
+// Whether a decoder hands a JPEG's pixels as they are stored or turned the
+// way its Exif Orientation tag says they stand upright (see
+// ExifOrientation.h). The platform's image class asks for the upright
+// picture, as the phone's does; raw readings keep the stored one.
+enum class ExifOrientationUse {
+    asStored,
+    upright,
+};
+
 struct DecodeOptions {
     static constexpr std::uint64_t defaultMaxPixels = lumin::limits::imagePixels;
 
@@ -23,6 +32,10 @@ struct DecodeOptions {
     // this many pixels in both directions, which skips most of the work for an
     // image drawn small. PNG has no cheap reduced decode and ignores it.
     std::optional<PixelSize> minimumSize;
+
+    // With `upright`, minimumSize and the result are in upright pixels: a
+    // JPEG turned a quarter has its width and height swapped.
+    ExifOrientationUse orientation = ExifOrientationUse::asStored;
 };
 
 // The refusal of a width × height image under options.maxPixels, or nothing

@@ -10,6 +10,9 @@ struct ImageInfo {
     int height = 0;
     ColourModel colourModel = ColourModel::rgb;
     bool hasAlpha = false; // an alpha channel or, for PNG, a tRNS chunk
+    // The Exif Orientation tag of a JPEG (1–8, see ExifOrientation.h); 1 for
+    // a file without one. The width and height above are as stored.
+    int exifOrientation = 1;
 
     friend bool operator==(const ImageInfo&, const ImageInfo&) = default;
 };

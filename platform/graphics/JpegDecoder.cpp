@@ -1,14 +1,18 @@
 #include "platform/graphics/JpegDecoder.h"
 
+#include "platform/graphics/ExifOrientation.h"
+
 // jpeglib.h uses FILE and size_t without including their headers.
 #include <csetjmp>
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <jerror.h>
 #include <jpeglib.h>
 #include <new>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace lumin::graphics {
@@ -102,6 +106,9 @@ public:
         cinfo_.progress = &progress_;
         return run([this, bytes] {
             jpeg_mem_src(&cinfo_, bytes.data(), bytes.size());
+            // Kept for the Exif orientation; a marker's length field caps
+            // what libjpeg keeps at 64 KB.
+            jpeg_save_markers(&cinfo_, JPEG_APP0 + 1, 0xFFFF);
             jpeg_read_header(&cinfo_, TRUE);
         });
     }
@@ -117,8 +124,25 @@ private:
     jpeg_progress_mgr progress_{};
 };
 
+// The orientation of the first APP1 segment that is Exif (a file may also
+// carry XMP in APP1); 1 when there is none.
+int declaredOrientation(const jpeg_decompress_struct& cinfo) {
+    for (jpeg_saved_marker_ptr marker = cinfo.marker_list; marker != nullptr;
+         marker = marker->next) {
+        if (marker->marker != JPEG_APP0 + 1 || marker->data == nullptr) {
+            continue;
+        }
+        const std::span<const std::uint8_t> payload(marker->data, marker->data_length);
+        if (payload.size() >= 6 && std::memcmp(payload.data(), "Exif\0\0", 6) == 0) {
+            return exifOrientationOf(payload);
+        }
+    }
+    return uprightOrientation;
+}
+
 ImageInfo describeJpeg(const jpeg_decompress_struct& cinfo) {
     ImageInfo info;
+    info.exifOrientation = declaredOrientation(cinfo);
     info.width = static_cast<int>(cinfo.image_width);
     info.height = static_cast<int>(cinfo.image_height);
     info.colourModel =
@@ -202,8 +226,17 @@ Result<Bitmap> decode(std::span<const std::uint8_t> bytes, const DecodeOptions& 
     // libjpeg-turbo writes RGBA itself (alpha 255) from grey, YCbCr and RGB,
     // but converts neither CMYK nor YCCK to RGB: those come out as CMYK.
     cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBA;
-    if (options.minimumSize && !chooseScale(session, *options.minimumSize)) {
-        return session.failure();
+    const int orientation = options.orientation == ExifOrientationUse::upright
+                                ? info.exifOrientation
+                                : uprightOrientation;
+    if (options.minimumSize) {
+        PixelSize stored = *options.minimumSize;
+        if (swapsWidthAndHeight(orientation)) {
+            std::swap(stored.width, stored.height);
+        }
+        if (!chooseScale(session, stored)) {
+            return session.failure();
+        }
     }
     if (!session.run([&cinfo] { jpeg_start_decompress(&cinfo); })) {
         return session.failure();
@@ -251,7 +284,14 @@ Result<Bitmap> decode(std::span<const std::uint8_t> bytes, const DecodeOptions& 
         return Error{ErrorKind::Invalid,
                      "invalid JPEG data: the decoder stopped before the last row"};
     }
-    return std::move(*bitmap);
+    if (orientation == uprightOrientation) {
+        return std::move(*bitmap);
+    }
+    std::optional<Bitmap> upright = turnedUpright(std::move(*bitmap), orientation);
+    if (!upright) {
+        return Error{ErrorKind::OutOfMemory, "out of memory for a JPEG turned upright"};
+    }
+    return std::move(*upright);
 }
 
 } // namespace

@@ -68,8 +68,11 @@ Ref<UIImage> SBIcon::generateIconImageWithInfoImpl(SBIconImageInfo info) const {
         return nullptr;
     }
     auto source = artwork->pixelsFor(lumin::graphics::PixelSize{*width, *height});
+    // The icon cache's format whatever the artwork's file holds: premultiplied
+    // RGBA, 8 bits per component, in the device's sRGB, with alpha (an icon's
+    // corners are clear on the phone).
     std::optional<lumin::graphics::Bitmap> canvas =
-        lumin::graphics::Bitmap::create(*width, *height);
+        lumin::graphics::Bitmap::create(*width, *height, lumin::graphics::ColourModel::rgb, true);
     if (!source || !canvas) {
         return nullptr;
     }

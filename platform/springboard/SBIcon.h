@@ -25,7 +25,9 @@ public:
     Ref<NSString> applicationBundleID() const;
     // The artwork scaled to fill width × height points at the record's scale
     // (so 60 × 60 points at scale 3 is 180 × 180 pixels), an image of that
-    // scale. The corner radius is not applied: the artwork is drawn whole.
+    // scale in premultiplied RGBA (sRGB, 8 bits per component) whatever the
+    // artwork's colour model: a palette or grey artwork comes out as its RGBA
+    // twin would. The corner radius is not applied: the artwork is drawn whole.
     // None when the record's size or scale is not a positive number, when
     // the artwork has no pixels, or when it does not decode. Asked again with
     // the same record, it answers the same image.

@@ -139,10 +139,13 @@ void UIImage::drawInRect(CGRect rect, CGBlendMode blendMode, double alpha) const
     DrawInRectBlendModeAlpha::send(this, rect, blendMode, alpha);
 }
 
-lumin::Result<Ref<UIImage>> UIImage::fromEncodedData(Ref<NSData> data, double scale,
-                                                     lumin::graphics::PixelSize firstDraw) {
+lumin::Result<Ref<UIImage>>
+UIImage::fromEncodedData(Ref<NSData> data, double scale, lumin::graphics::PixelSize firstDraw,
+                         lumin::graphics::ExifOrientationUse orientation) {
+    lumin::graphics::DecodeOptions options;
+    options.orientation = orientation;
     lumin::Result<Ref<::CGImage>> bitmap =
-        ::CGImage::fromEncodedData(std::move(data), {}, firstDraw);
+        ::CGImage::fromEncodedData(std::move(data), options, firstDraw);
     if (!bitmap) {
         return bitmap.error();
     }
@@ -170,7 +173,8 @@ Ref<UIImage> UIImage::imageWithDataImpl(NSData* data) {
 }
 
 Ref<UIImage> UIImage::imageWithDataScaleImpl(NSData* data, double scale) {
-    lumin::Result<Ref<UIImage>> image = fromEncodedData(Ref<NSData>::retaining(data), scale);
+    lumin::Result<Ref<UIImage>> image = fromEncodedData(
+        Ref<NSData>::retaining(data), scale, {1, 1}, lumin::graphics::ExifOrientationUse::upright);
     return image ? std::move(image).value() : nullptr;
 }
 

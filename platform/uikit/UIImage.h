@@ -34,7 +34,10 @@ class UIImage : public NSObject {
 public:
     // An image decoded from PNG or JPEG bytes at scale 1; none when the data
     // does not decode or the image would be larger than 64 megapixels (found
-    // from the header, before any pixel is allocated).
+    // from the header, before any pixel is allocated). A JPEG whose Exif
+    // orientation says it was stored turned or mirrored is the right way up,
+    // as the phone shows it (here its bitmap is turned; the platform has no
+    // separate orientation field).
     static Ref<UIImage> imageWithData(Borrowed<NSData> data);
     // The same at the given scale (imageWithData:scale:).
     static Ref<UIImage> imageWithData(Borrowed<NSData> data, double scale);
@@ -76,9 +79,13 @@ public:
     // is not a positive number counts as 1.
     //
     // From encoded bytes, saying why when they give no image; decoded first
-    // for a draw of `firstDraw` pixels (see CGImage::fromEncodedData).
+    // for a draw of `firstDraw` pixels (see CGImage::fromEncodedData). The
+    // pixels as stored unless asked to turn them upright (as imageWithData:
+    // does).
     static lumin::Result<Ref<UIImage>>
-    fromEncodedData(Ref<NSData> data, double scale, lumin::graphics::PixelSize firstDraw = {1, 1});
+    fromEncodedData(Ref<NSData> data, double scale, lumin::graphics::PixelSize firstDraw = {1, 1},
+                    lumin::graphics::ExifOrientationUse orientation =
+                        lumin::graphics::ExifOrientationUse::asStored);
     // From decoded pixels.
     static Ref<UIImage> fromBitmap(lumin::graphics::Bitmap bitmap, double scale = 1.0);
     // An image of the given size in points with no bitmap, as one backed by

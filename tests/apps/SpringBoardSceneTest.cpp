@@ -4,6 +4,7 @@
 #include "colour/UIColor+Lumin.h"
 #include "platform/foundation/NSData.h"
 #include "platform/graphics/ImageDecoder.h"
+#include "platform/springboard/SBIcon.h"
 #include "platform/uikit/UIColor.h"
 #include "platform/uikit/UIImage.h"
 #include "tests/apps/ToolProcess.h"
@@ -35,15 +36,18 @@ ToolRun springBoard(const DeviceRootFixture& device, std::vector<std::string> ar
 }
 
 // What Lumin makes of an icon for a platter with its default settings: the
-// icon's full mean at (5 ÷ 10) × 0.6 in dark style or × 0.8 in light style,
-// as single precision.
+// full mean of the icon as SpringBoard renders it (60 points square at the
+// phone's scale of 3) at (5 ÷ 10) × 0.6 in dark style or × 0.8 in light
+// style, as single precision.
 json expectedTint(const fs::path& iconFile, bool dark) {
     lumin::Result<std::vector<std::uint8_t>> bytes = lumin::graphics::readImageFileBytes(iconFile);
     EXPECT_TRUE(bytes) << iconFile;
-    auto icon = UIImage::fromEncodedData(NSData::from(bytes.value()), 1.0);
-    EXPECT_TRUE(icon) << iconFile;
+    auto artwork = UIImage::fromEncodedData(NSData::from(bytes.value()), 1.0);
+    EXPECT_TRUE(artwork) << iconFile;
+    const Ref<UIImage> icon = SBIcon::applicationIcon("com.example.expected", artwork.value())
+                                  ->generateIconImageWithInfo({60, 60, 3, 12});
     Ref<UIColor> colour = lumin::colour::UIColorLumin::dominantColorFromImage(
-        icon.value(), static_cast<float>(dark ? 0.5 * 0.6 : 0.5 * 0.8), 2);
+        icon, static_cast<float>(dark ? 0.5 * 0.6 : 0.5 * 0.8), 2);
     double red = 0, green = 0, blue = 0, alpha = 0;
     colour->getRed(&red, &green, &blue, &alpha);
     return {{"red", red}, {"green", green}, {"blue", blue}, {"alpha", alpha}};

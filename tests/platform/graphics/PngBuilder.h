@@ -71,15 +71,24 @@ struct PngHeader {
 };
 
 // A PNG with the given header whose image data is `scanlines` (each row
-// preceded by its filter byte), stored uncompressed.
+// preceded by its filter byte), stored uncompressed; a palette (PLTE) and
+// transparency (tRNS) chunk go before the data when given.
 inline std::vector<std::uint8_t> makePng(const PngHeader& header,
-                                         const std::vector<std::uint8_t>& scanlines) {
+                                         const std::vector<std::uint8_t>& scanlines,
+                                         const std::vector<std::uint8_t>& palette = {},
+                                         const std::vector<std::uint8_t>& transparency = {}) {
     std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     std::vector<std::uint8_t> ihdr;
     appendBigEndian32(ihdr, header.width);
     appendBigEndian32(ihdr, header.height);
     ihdr.insert(ihdr.end(), {header.bitDepth, header.colourType, 0, 0, 0});
     appendChunk(png, "IHDR", ihdr);
+    if (!palette.empty()) {
+        appendChunk(png, "PLTE", palette);
+    }
+    if (!transparency.empty()) {
+        appendChunk(png, "tRNS", transparency);
+    }
     appendChunk(png, "IDAT", zlibStored(scanlines));
     appendChunk(png, "IEND", {});
     return png;

@@ -5,7 +5,9 @@
 #include "platform/springboard/SBIconController.h"
 #include "platform/springboard/SBIconModel.h"
 #include "platform/uikit/SBIconImageInfo.h"
+#include "tests/platform/graphics/ColourModelTwins.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -125,6 +127,35 @@ TEST(IconController, DecodesAnEncodedArtworkForTheRender) {
     EXPECT_EQ(pixels->width(), 120);
     EXPECT_EQ(pixelAt(*pixels, 0, 0), (Pixel{0, 128, 0, 255}));
     EXPECT_EQ(pixelAt(*pixels, 119, 119), (Pixel{0, 128, 0, 255}));
+}
+
+// Optimisers store icons as palette or grey files; the icon cache renders
+// every one as RGBA, so the image is the one its RGBA twin gives, in an RGB
+// space that the colour toolkit reads.
+TEST(IconController, RendersAnArtworkOfAnyColourModelAsItsRgbaTwin) {
+    using lumin::graphics::testing::colourModelTwins;
+    auto decoded = [](const std::vector<std::uint8_t>& png) {
+        auto artwork = UIImage::fromEncodedData(NSData::from(png), 1);
+        EXPECT_TRUE(artwork) << artwork.error().message;
+        return artwork ? artwork.value() : nullptr;
+    };
+    for (const auto& c : colourModelTwins) {
+        SCOPED_TRACE(c.name);
+        registerIcon("com.example.odd", decoded(c.file(c.colours)));
+        registerIcon("com.example.twin", decoded(lumin::graphics::testing::rgbaTwinPng(c.colours)));
+        const Ref<UIImage> odd = iconImageFor("com.example.odd", {60, 60, 2, 12});
+        const Ref<UIImage> twin = iconImageFor("com.example.twin", {60, 60, 2, 12});
+        ASSERT_TRUE(odd);
+        ASSERT_TRUE(twin);
+        EXPECT_EQ(CGColorSpaceGetModel(CGImageGetColorSpace(odd->CGImage())),
+                  kCGColorSpaceModelRGB);
+        EXPECT_EQ(CGImageGetAlphaInfo(odd->CGImage()), kCGImageAlphaPremultipliedLast);
+        const auto oddPixels = pixelsOf(odd);
+        const auto twinPixels = pixelsOf(twin);
+        ASSERT_TRUE(oddPixels && twinPixels);
+        ASSERT_EQ(oddPixels->width(), 120);
+        EXPECT_TRUE(std::ranges::equal(oddPixels->bytes(), twinPixels->bytes()));
+    }
 }
 
 TEST(IconController, AnswersNoneForAnIdentifierWithoutIcon) {
