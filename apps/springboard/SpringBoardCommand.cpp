@@ -14,6 +14,8 @@
 #include "platform/foundation/NSString.h"
 #include "platform/objc/Message.h"
 #include "platform/springboard/BBBulletin.h"
+#include "platform/uikit/DeviceModel.h"
+#include "platform/uikit/UIScreen.h"
 
 #include <atomic>
 #include <chrono>
@@ -62,6 +64,15 @@ void printSettings(ModuleSettingsFunction read) {
     }
 }
 
+std::string deviceHelp() {
+    std::string help = "The phone the display stands for (default 11pro):";
+    for (const uikit::DeviceModel& model : uikit::deviceModels) {
+        help += " " + std::string(model.name) + " (" + std::string(model.displayName) + "),";
+    }
+    help.back() = '.';
+    return help;
+}
+
 void complain(const std::string& problem) {
     std::cerr << "lumin springboard: " << problem << "\n";
 }
@@ -84,6 +95,13 @@ std::optional<Scene> readScene(const SpringBoardOptions& options) {
 
 int runStandIn(const SpringBoardOptions& options, dispatch::RunLoop& loop,
                const std::atomic<bool>& stopped) {
+    const uikit::DeviceModel* device = uikit::deviceModelNamed(options.device);
+    if (!device) {
+        complain("unknown device " + options.device + ": choose one of " +
+                 uikit::deviceModelNames());
+        return 1;
+    }
+    UIScreen::mainScreen()->setDevice(*device);
     std::error_code error;
     if (!std::filesystem::is_directory(options.deviceRoot, error)) {
         complain(options.deviceRoot.string() +
@@ -205,14 +223,16 @@ int runSpringBoard(const SpringBoardOptions& options) {
 void configureSpringBoardCommand(CLI::App& command, SpringBoardOptions& options, int& exitCode) {
     options.deviceRoot = defaultDeviceRoot();
     command.add_option("--device-root", options.deviceRoot, deviceRootHelp);
+    command.add_option("--device", options.device, deviceHelp());
     command.add_option(
         "--scene", options.scene,
         "A lock-screen scene (JSON) to show, - for standard input; image paths are relative to "
         "its folder (to the current folder for standard input)");
     command
         .add_option("--render", options.render,
-                    "Draw the lock screen into this PNG file: the phone's width and scale, as "
-                    "tall as the screen or the page")
+                    "Draw the lock screen into this PNG file: the Today view and the lock "
+                    "screen side by side, each the phone's width, at its scale, as tall as the "
+                    "screen or the page")
         ->check(pictureFileValidator());
     command.add_option("--report", options.report,
                        "Write the colours the views hold as JSON to this file (- for standard "
