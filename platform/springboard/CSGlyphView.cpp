@@ -123,21 +123,22 @@ void drawTorch(cairo_t* cairo) {
     cairo_fill(cairo);
 }
 
-// A camera: the body with a bump on top and the lens cut out of it.
+// A camera: the body with a bump on top, a ring cut out of it round the
+// lens.
 void drawCamera(cairo_t* cairo) {
     cairo_set_fill_rule(cairo, CAIRO_FILL_RULE_EVEN_ODD);
-    cairo_new_sub_path(cairo);
-    cairo_move_to(cairo, 7, 3.5);
+    cairo_move_to(cairo, 7, 3);
     cairo_line_to(cairo, 9, 0.5);
     cairo_line_to(cairo, 15, 0.5);
-    cairo_line_to(cairo, 17, 3.5);
+    cairo_line_to(cairo, 17, 3);
     cairo_close_path(cairo);
     roundedRect(cairo, 0, 3, 24, 16, 3);
+    // Inside the body: a hole.
+    cairo_new_sub_path(cairo);
+    cairo_arc(cairo, 12, 11, 5.6, 0, 2 * pi);
     cairo_fill(cairo);
     cairo_new_sub_path(cairo);
-    cairo_arc(cairo, 12, 11, 5.2, 0, 2 * pi);
-    cairo_new_sub_path(cairo);
-    cairo_arc(cairo, 12, 11, 3.6, 0, 2 * pi);
+    cairo_arc(cairo, 12, 11, 3.9, 0, 2 * pi);
     cairo_fill(cairo);
 }
 

@@ -583,8 +583,8 @@ TEST_F(MediaItemColouring, AnItemWithoutAPlatterIsLaidOutAndSentTrackChangesWith
     EXPECT_EQ(NowPlaying::requestCount(), requests);
     EXPECT_EQ(lastAnimation(), before) << "nothing was faded";
     // Under the date, where the list starts.
-    const CGFloat listTop = CGRectGetMaxY(screen->coverSheet()->dateLabel()->frame()) +
-                            CSCoverSheetView::contentGap;
+    const CGFloat listTop =
+        CGRectGetMaxY(screen->coverSheet()->dateLabel()->frame()) + CSCoverSheetView::contentGap;
     EXPECT_EQ(item->frame(), CGRectMake(8, listTop, 359, 0));
 }
 
