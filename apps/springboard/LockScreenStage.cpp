@@ -3,9 +3,10 @@
 #include "apps/springboard/DefaultWallpaper.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/NSArray.h"
+#include "platform/foundation/NSDate.h"
 #include "platform/foundation/NSString.h"
 #include "platform/objc/MessageSend.h"
-#include "platform/springboard/NCNotificationListCellActionButtonsView.h"
+#include "platform/springboard/NotificationDates.h"
 #include "platform/springboard/SBIcon.h"
 #include "platform/springboard/SBIconController.h"
 #include "platform/springboard/SBIconModel.h"
@@ -15,6 +16,7 @@
 #include "platform/uikit/UIStackView.h"
 
 #include <algorithm>
+#include <cctype>
 #include <ranges>
 #include <string_view>
 #include <utility>
@@ -26,24 +28,68 @@ namespace {
 constexpr double iconSidePoints = 60;
 constexpr double iconCornerRadiusPoints = 12;
 
-// The names the phone shows for its own apps, whose identifiers say little
-// ("MobileSMS"); any other app is shown by the last part of its identifier.
+// The names the phone shows for its own apps (iOS 13), whose identifiers say
+// little ("MobileSMS"); any other app is shown by the last part of its
+// identifier. Identifiers compare without regard to case, as the system's do.
 std::string displayNameOf(std::string_view app) {
     static constexpr std::pair<std::string_view, std::string_view> systemApps[] = {
-        {"com.apple.AppStore", "App Store"},     {"com.apple.MobileAddressBook", "Contacts"},
-        {"com.apple.MobileSMS", "Messages"},     {"com.apple.Music", "Music"},
-        {"com.apple.Preferences", "Settings"},   {"com.apple.mobilecal", "Calendar"},
-        {"com.apple.mobilemail", "Mail"},        {"com.apple.mobilenotes", "Notes"},
-        {"com.apple.mobilephone", "Phone"},      {"com.apple.mobilesafari", "Safari"},
-        {"com.apple.mobileslideshow", "Photos"}, {"com.apple.reminders", "Reminders"},
+        {"com.apple.AppStore", "App Store"},
+        {"com.apple.Bridge", "Watch"},
+        {"com.apple.calculator", "Calculator"},
+        {"com.apple.camera", "Camera"},
+        {"com.apple.compass", "Compass"},
+        {"com.apple.DocumentsApp", "Files"},
+        {"com.apple.facetime", "FaceTime"},
+        {"com.apple.findmy", "Find My"},
+        {"com.apple.Fitness", "Activity"},
+        {"com.apple.Health", "Health"},
+        {"com.apple.Home", "Home"},
+        {"com.apple.iBooks", "Books"},
+        {"com.apple.Maps", "Maps"},
+        {"com.apple.measure", "Measure"},
+        {"com.apple.MobileAddressBook", "Contacts"},
+        {"com.apple.mobilecal", "Calendar"},
+        {"com.apple.mobilemail", "Mail"},
+        {"com.apple.mobilenotes", "Notes"},
+        {"com.apple.mobilephone", "Phone"},
+        {"com.apple.mobilesafari", "Safari"},
+        {"com.apple.mobileslideshow", "Photos"},
+        {"com.apple.MobileSMS", "Messages"},
+        {"com.apple.MobileStore", "iTunes Store"},
+        {"com.apple.mobiletimer", "Clock"},
+        {"com.apple.Music", "Music"},
+        {"com.apple.news", "News"},
+        {"com.apple.Passbook", "Wallet"},
+        {"com.apple.podcasts", "Podcasts"},
+        {"com.apple.Preferences", "Settings"},
+        {"com.apple.reminders", "Reminders"},
+        {"com.apple.shortcuts", "Shortcuts"},
+        {"com.apple.stocks", "Stocks"},
+        {"com.apple.tips", "Tips"},
+        {"com.apple.tv", "TV"},
+        {"com.apple.VoiceMemos", "Voice Memos"},
         {"com.apple.weather", "Weather"},
     };
+    auto sameLetters = [](std::string_view a, std::string_view b) {
+        return std::ranges::equal(a, b, [](char x, char y) {
+            return std::tolower(static_cast<unsigned char>(x)) ==
+                   std::tolower(static_cast<unsigned char>(y));
+        });
+    };
     for (const auto& [identifier, name] : systemApps) {
-        if (identifier == app) {
+        if (sameLetters(identifier, app)) {
             return std::string(name);
         }
     }
     return {};
+}
+
+// The moment a scene's notification came, on the lock screen's clock.
+Ref<NSDate> dateOf(const Scene::Notification::Time& time) {
+    using Kind = Scene::Notification::Time::Kind;
+    return NSDate::from(time.kind == Kind::TimeOfDay
+                            ? springboard::lastTimeOfDayBeforeLockScreenNow(time.minutes)
+                            : springboard::minutesBeforeLockScreenNow(time.minutes));
 }
 
 } // namespace
@@ -72,17 +118,16 @@ LockScreenStage::LockScreenStage(const Scene& scene, const SceneImages& images) 
             .title = notification.title,
             .message = notification.message,
             .actionTitles = notification.actions,
-            .appName = displayNameOf(notification.app),
+            .appName =
+                notification.name.empty() ? displayNameOf(notification.app) : notification.name,
+            .date = dateOf(notification.time),
         });
     }
-    // The lowest notification with actions is shown swiped open, as a person
-    // leaves one to choose an action, so that a picture shows its buttons
-    // while the notifications above it read as they came.
-    for (const Ref<NCNotificationListCell>& cell :
-         std::views::reverse(lockScreen_.notificationCells())) {
-        if (cell->actionButtonsView()->actionTitles()->count() > 0) {
-            cell->setActionsRevealed(true);
-            break;
+    // The cells are in the scene's order, top to bottom.
+    const auto cells = lockScreen_.notificationCells();
+    for (std::size_t i = 0; i < scene.notifications.size() && i < cells.size(); ++i) {
+        if (scene.notifications[i].swiped) {
+            cells[i]->setActionsRevealed(true);
         }
     }
     for (const Scene::Widget& widget : scene.widgets) {

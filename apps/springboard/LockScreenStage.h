@@ -25,8 +25,9 @@ public:
     // scene names none), installs each
     // notification's icon as its app's icon in SpringBoard's icon model (so
     // whatever asks SpringBoard for that app's icon gets it), shows the
-    // notifications with the scene's first on top (the lowest that has
-    // actions swiped open, its buttons beside it), adds the widget platters,
+    // notifications with the scene's first on top, each with its app's name
+    // and its time (the one the scene swipes open with its buttons beside
+    // it), adds the widget platters,
     // and starts the track with the media item.
     LockScreenStage(const Scene& scene, const SceneImages& images);
 

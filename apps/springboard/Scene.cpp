@@ -19,7 +19,8 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-// Far above any scene a person writes; keeps a wrong file from filling memory.
+// The oldest a notification's time can be: a year before the clock.
+constexpr long long maximumMinutesBefore = 365LL * 24 * 60;
 
 // Walks the JSON tree of one scene. Each read answers false once a problem
 // is recorded; the first problem ends the walk.
@@ -149,9 +150,13 @@ private:
 
     bool readNotification(const json& item, const std::string& where,
                           Scene::Notification& notification) {
-        warnAboutUnknownKeys(item, {"app", "icon", "title", "message", "actions"}, where);
+        warnAboutUnknownKeys(
+            item, {"app", "icon", "name", "time", "title", "message", "actions", "swiped"}, where);
         if (!readString(item, "app", where, notification.app, true) ||
             !readImagePath(item, "icon", where, notification.icon) ||
+            !readName(item, where, notification.name) ||
+            !readTime(item, where, notification.time) ||
+            !readSwiped(item, where, notification.swiped) ||
             !readString(item, "title", where, notification.title) ||
             !readString(item, "message", where, notification.message)) {
             return false;
@@ -169,6 +174,101 @@ private:
             notification.actions.push_back(action.get<std::string>());
         }
         return true;
+    }
+
+    bool readName(const json& item, const std::string& where, std::string& name) {
+        if (!readString(item, "name", where, name)) {
+            return false;
+        }
+        return !member(item, "name") || !name.empty() ||
+               fail(at(where, "name") + " must not be empty (leave it out for the app's own)");
+    }
+
+    // Minutes before the clock, or "HH:MM" on it.
+    bool readTime(const json& item, const std::string& where, Scene::Notification::Time& time) {
+        const json* value = member(item, "time");
+        if (!value) {
+            return true;
+        }
+        const std::string problem = at(where, "time") + " must be minutes before the clock (0 to " +
+                                    std::to_string(maximumMinutesBefore) +
+                                    ") or a time of day \"HH:MM\", not " + value->dump();
+        if (value->is_number_integer()) {
+            const auto minutes = value->get<long long>();
+            if (minutes < 0 || minutes > maximumMinutesBefore) {
+                return fail(problem);
+            }
+            time = {Scene::Notification::Time::Kind::MinutesBefore, static_cast<int>(minutes)};
+            return true;
+        }
+        if (value->is_string()) {
+            if (const auto minuteOfDay = timeOfDay(value->get<std::string>())) {
+                time = {Scene::Notification::Time::Kind::TimeOfDay, *minuteOfDay};
+                return true;
+            }
+        }
+        return fail(problem);
+    }
+
+    // "9:05" or "09:05" to "23:59": minutes after midnight.
+    static std::optional<int> timeOfDay(std::string_view text) {
+        const auto colon = text.find(':');
+        if (colon == std::string_view::npos || colon < 1 || colon > 2 || text.size() != colon + 3) {
+            return std::nullopt;
+        }
+        auto number = [](std::string_view digits) -> std::optional<int> {
+            int value = 0;
+            for (const char c : digits) {
+                if (c < '0' || c > '9') {
+                    return std::nullopt;
+                }
+                value = value * 10 + (c - '0');
+            }
+            return value;
+        };
+        const auto hour = number(text.substr(0, colon));
+        const auto minute = number(text.substr(colon + 1));
+        if (!hour || !minute || *hour > 23 || *minute > 59) {
+            return std::nullopt;
+        }
+        return *hour * 60 + *minute;
+    }
+
+    bool readSwiped(const json& item, const std::string& where, bool& swiped) {
+        const json* value = member(item, "swiped");
+        if (!value) {
+            return true;
+        }
+        if (!value->is_boolean()) {
+            return fail(at(where, "swiped") + " must be true or false");
+        }
+        swiped = value->get<bool>();
+        return true;
+    }
+
+    // One row at most is swiped open: the first asked for. One without
+    // actions has nothing to show beside it and stays closed.
+    void settleSwiped(Scene& scene) {
+        std::optional<std::size_t> first;
+        for (std::size_t i = 0; i < scene.notifications.size(); ++i) {
+            Scene::Notification& notification = scene.notifications[i];
+            if (!notification.swiped) {
+                continue;
+            }
+            const std::string where = "notifications[" + std::to_string(i) + "]";
+            if (first) {
+                warnings_.push_back(file_.string() + ": " + where +
+                                    " is swiped too; only one row is swiped open, notifications[" +
+                                    std::to_string(*first) + "]");
+                notification.swiped = false;
+            } else if (notification.actions.empty()) {
+                warnings_.push_back(file_.string() + ": " + where +
+                                    " is swiped but has no actions; it is shown closed");
+                notification.swiped = false;
+            } else {
+                first = i;
+            }
+        }
     }
 
     bool readWidget(const json& item, const std::string& where, Scene::Widget& widget) {
@@ -215,16 +315,20 @@ private:
         }
         warnAboutUnknownKeys(root, {"style", "wallpaper", "notifications", "widgets", "nowPlaying"},
                              "");
-        return readStyle(root, scene) && readImagePath(root, "wallpaper", "", scene.wallpaper) &&
-               readList(root, "notifications", scene.notifications,
-                        [this](const json& item, const std::string& where, auto& entry) {
-                            return readNotification(item, where, entry);
-                        }) &&
-               readList(root, "widgets", scene.widgets,
-                        [this](const json& item, const std::string& where, auto& entry) {
-                            return readWidget(item, where, entry);
-                        }) &&
-               readNowPlaying(root, scene);
+        if (!(readStyle(root, scene) && readImagePath(root, "wallpaper", "", scene.wallpaper) &&
+              readList(root, "notifications", scene.notifications,
+                       [this](const json& item, const std::string& where, auto& entry) {
+                           return readNotification(item, where, entry);
+                       }) &&
+              readList(root, "widgets", scene.widgets,
+                       [this](const json& item, const std::string& where, auto& entry) {
+                           return readWidget(item, where, entry);
+                       }) &&
+              readNowPlaying(root, scene))) {
+            return false;
+        }
+        settleSwiped(scene);
+        return true;
     }
 };
 

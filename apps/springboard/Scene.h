@@ -15,16 +15,22 @@ namespace lumin::apps {
 //   {"style": "light" | "dark",
 //    "wallpaper": "wallpaper.png",
 //    "notifications": [{"app": "com.apple.MobileSMS", "icon": "icons/messages.png",
+//                       "name": "Messages", "time": 5 | "08:15",
 //                       "title": "Anna", "message": "Lunch?",
-//                       "actions": ["Reply", "Mark as Read"]}, ...],
+//                       "actions": ["Reply", "Mark as Read"], "swiped": true}, ...],
 //    "widgets": [{"name": "Weather", "icon": "icons/weather.png"}, ...],
 //    "nowPlaying": {"title": "...", "artist": "...", "artwork": "art/cover.png"} | null}
 //
 // Every top-level key may be left out. A notification needs its "app" and a
 // widget its "name"; everything else of theirs may be left out (no "icon":
-// no icon). Image paths are relative to the scene file's folder; here they
-// are already resolved against it. Plain values only: the images are not
-// read here.
+// no icon). A notification's "name" is the app's name in its header (none:
+// the phone's name for its own apps, else the identifier's last word); its
+// "time" when it came, as minutes before the scene's clock (0 to 525600,
+// a year) or a time of day "HH:MM" (the last one up to the clock: a time
+// later than the clock's is the day before); none: now. "swiped": true shows
+// it swiped open, its first actions beside it; only one can be: of several,
+// the first is, with a warning for the others. Image paths are relative to the scene file's folder;
+// here they are already resolved against it. Plain values only: the images are not read here.
 struct Scene {
     struct Notification {
         std::string app;
@@ -32,6 +38,17 @@ struct Scene {
         std::string title;
         std::string message;
         std::vector<std::string> actions;
+        std::string name; // empty: none given
+        // When it came: minutes before the scene's clock, or the time of
+        // day (minutes after midnight) on it.
+        struct Time {
+            enum class Kind { MinutesBefore, TimeOfDay };
+            Kind kind = Kind::MinutesBefore;
+            int minutes = 0;
+            bool operator==(const Time&) const = default;
+        };
+        Time time{};
+        bool swiped = false;
     };
     struct Widget {
         std::string name;
@@ -53,7 +70,8 @@ struct Scene {
 };
 
 // What reading a scene gave: the scene, or the problem that stopped it; and
-// the warnings about what was ignored on the way (unknown keys). Every
+// the warnings about what was ignored on the way (unknown keys, a second
+// notification swiped, a swiped one without actions). Every
 // problem and warning starts with the scene file's name.
 struct SceneRead {
     std::optional<Scene> scene;

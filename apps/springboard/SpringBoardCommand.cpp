@@ -2,7 +2,9 @@
 
 #include "apps/common/CommandLine.h"
 #include "apps/common/DefaultDeviceRoot.h"
+#include "apps/common/StandardInput.h"
 #include "apps/common/StopSignals.h"
+#include "apps/springboard/BeforeAfterSheet.h"
 #include "apps/springboard/LiveSession.h"
 #include "apps/springboard/LockScreenStage.h"
 #include "apps/springboard/Scene.h"
@@ -12,6 +14,7 @@
 #include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/NSString.h"
+#include "platform/foundation/ResourceLimits.h"
 #include "platform/objc/Message.h"
 #include "platform/springboard/BBBulletin.h"
 #include "platform/uikit/DeviceModel.h"
@@ -95,13 +98,6 @@ std::optional<Scene> readScene(const SpringBoardOptions& options) {
 
 int runStandIn(const SpringBoardOptions& options, dispatch::RunLoop& loop,
                const std::atomic<bool>& stopped) {
-    const uikit::DeviceModel* device = uikit::deviceModelNamed(options.device);
-    if (!device) {
-        complain("unknown device " + options.device + ": choose one of " +
-                 uikit::deviceModelNames());
-        return 1;
-    }
-    UIScreen::mainScreen()->setDevice(*device);
     std::error_code error;
     if (!std::filesystem::is_directory(options.deviceRoot, error)) {
         complain(options.deviceRoot.string() +
@@ -111,6 +107,10 @@ int runStandIn(const SpringBoardOptions& options, dispatch::RunLoop& loop,
     std::optional<Scene> scene = readScene(options);
     if (!scene) {
         return 1;
+    }
+    if (options.style) {
+        scene->style =
+            *options.style == "dark" ? UIUserInterfaceStyleDark : UIUserInterfaceStyleLight;
     }
     SpringBoardHost host(options.deviceRoot);
     lumin::Result<SceneImages> images = SceneImages::load(*scene);
@@ -131,7 +131,12 @@ int runStandIn(const SpringBoardOptions& options, dispatch::RunLoop& loop,
         watcher, objc::sel<"layoutRequested">(), NSString::from("diva.norvale.luminprefs.reload"),
         nullptr);
 
-    Injection injection = host.injectLibraries();
+    Injection injection;
+    if (options.safeMode) {
+        complain("safe mode: no library injected");
+    } else {
+        injection = host.injectLibraries();
+    }
     for (const std::string& problem : injection.problems) {
         complain(problem);
     }
@@ -204,8 +209,45 @@ int runStandIn(const SpringBoardOptions& options, dispatch::RunLoop& loop,
     return status;
 }
 
+// The sheet's panels are this program run again, with what shapes the
+// picture passed on.
+int drawSheet(const SpringBoardOptions& options, const std::atomic<bool>& stopped) {
+    SheetRequest request{
+        .program = "/proc/self/exe",
+        .arguments = {"--device-root", options.deviceRoot.string(), "--device", options.device},
+        .standardInputScene = std::nullopt,
+        .sheet = *options.sheet,
+        .scale = options.sheetScale,
+    };
+    if (options.scene) {
+        request.arguments.insert(request.arguments.end(), {"--scene", options.scene->string()});
+        if (*options.scene == "-") {
+            lumin::Result<std::string> text = readStandardInput(lumin::limits::sceneFileBytes);
+            if (!text) {
+                complain("standard input: " + text.error().message);
+                return 1;
+            }
+            request.standardInputScene = std::move(text).value();
+        }
+    }
+    if (options.runForSeconds) {
+        request.arguments.insert(request.arguments.end(),
+                                 {"--run-for", std::to_string(*options.runForSeconds)});
+    }
+    return drawBeforeAfterSheet(request, stopped);
+}
+
 int runSpringBoard(const SpringBoardOptions& options) {
     auto& loop = dispatch::RunLoop::main();
+    // The phone first: the lock screen's geometry and the sheet's panels'
+    // scale follow it.
+    const uikit::DeviceModel* device = uikit::deviceModelNamed(options.device);
+    if (!device) {
+        complain("unknown device " + options.device + ": choose one of " +
+                 uikit::deviceModelNames());
+        return 1;
+    }
+    UIScreen::mainScreen()->setDevice(*device);
     // Made before any thread starts, so that every thread leaves the stop
     // signals to it. A live session stops after its command under way and
     // writes its outputs; otherwise the loop's run ends.
@@ -215,7 +257,8 @@ int runSpringBoard(const SpringBoardOptions& options) {
         loop.stop();
         loop.post([] {}); // wakes the loop to look
     });
-    return signals.endAsStopped(runStandIn(options, loop, stopped));
+    return signals.endAsStopped(options.sheet ? drawSheet(options, stopped)
+                                              : runStandIn(options, loop, stopped));
 }
 
 } // namespace
@@ -246,6 +289,30 @@ void configureSpringBoardCommand(CLI::App& command, SpringBoardOptions& options,
                      "(track FILE|none, style light|dark, notify APP TITLE MESSAGE, bulletin "
                      "fake|diva TITLE MESSAGE, render, report, quit), and rewrite the outputs "
                      "after changes");
+    command.add_flag("--safe-mode", options.safeMode,
+                     "Start as SpringBoard's safe mode does: inject no library of the device root "
+                     "(the lock screen as it is without them)");
+    command
+        .add_option("--style", options.style,
+                    "The display's interface style, over the scene's: light or dark")
+        ->check(CLI::IsMember({"light", "dark"}));
+    CLI::Option* sheet =
+        command
+            .add_option("--sheet", options.sheet,
+                        "Draw a before-and-after sheet into this PNG file: the lock screen without "
+                        "and with the device root's libraries, light and dark, labelled; each "
+                        "panel drawn by the stand-in run again, in safe mode for those without")
+            ->check(pictureFileValidator());
+    command
+        .add_option("--sheet-scale", options.sheetScale,
+                    "Pixels a point of the sheet (default: the screen's scale, each panel pixel "
+                    "for pixel)")
+        ->check(CLI::PositiveNumber)
+        ->needs(sheet);
+    for (const char* other :
+         {"--render", "--report", "--live", "--print-settings", "--style", "--safe-mode"}) {
+        sheet->excludes(other);
+    }
     command.callback([&] {
         if (options.live && options.scene == "-") {
             exitCode = usageFailure("springboard",

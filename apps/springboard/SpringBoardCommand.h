@@ -16,6 +16,11 @@ struct SpringBoardOptions {
     std::optional<std::filesystem::path> render; // a PNG file
     std::optional<std::filesystem::path> report; // "-": standard output
     std::string device = "11pro";                // a name of uikit::deviceModels
+    // As SpringBoard's safe mode: the substrate loader injects no library.
+    bool safeMode = false;
+    std::optional<std::string> style;           // "light" or "dark", over the scene's
+    std::optional<std::filesystem::path> sheet; // the before-and-after sheet, a PNG file
+    std::optional<double> sheetScale;           // none: the panels' own
 };
 
 // `lumin springboard`: the SpringBoard stand-in's options and run, on the
@@ -28,7 +33,9 @@ struct SpringBoardOptions {
 // LiveSession.h). The display stands for the `--device` phone (its size,
 // scale and lock-screen geometry). A scene, an image, a device root or a
 // device name that cannot be used stops it before anything is built, with
-// the problem on standard error and exit status 1.
+// the problem on standard error and exit status 1. With `--sheet` it draws
+// no lock screen of its own: it runs itself once for each panel of the
+// before-and-after sheet (see BeforeAfterSheet.h).
 void configureSpringBoardCommand(CLI::App& command, SpringBoardOptions& options, int& exitCode);
 
 } // namespace lumin::apps

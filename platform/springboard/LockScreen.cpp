@@ -11,6 +11,7 @@
 #include "platform/springboard/NCNotificationRequest.h"
 #include "platform/springboard/NCNotificationShortLookView.h"
 #include "platform/springboard/NCNotificationViewController.h"
+#include "platform/springboard/NotificationDates.h"
 #include "platform/springboard/WGWidgetPlatterView.h"
 #include "platform/uikit/UIColor.h"
 #include "platform/uikit/UIFont.h"
@@ -91,6 +92,7 @@ Ref<NCNotificationListCell> LockScreen::addNotification(const Notification& noti
                                                : notification.appName,
         .title = notification.title,
         .message = notification.message,
+        .timestamp = notification.date ? notification.date : NSDate::from(lockScreenNow()),
         .icons = iconsOf(notification.icon),
         .actionTitles = notification.actionTitles,
     });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/foundation/NSDate.h"
 #include "platform/graphics/CGGeometry.h"
 #include "platform/objc/NSObject.h"
 #include "platform/springboard/CSAdjunctItemView.h"
@@ -40,6 +41,7 @@ public:
         std::string message{};
         std::vector<std::string> actionTitles{};
         std::string appName{}; // empty: the identifier's last part ("MobileSMS")
+        Ref<NSDate> date{};    // when it came; none: at the lock screen's clock
     };
     struct Widget {
         std::string name{};

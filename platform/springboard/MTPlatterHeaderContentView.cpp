@@ -1,20 +1,24 @@
 #include "platform/springboard/MTPlatterHeaderContentView.h"
 
 #include "platform/foundation/NSArray.h"
+#include "platform/foundation/NSDate.h"
 #include "platform/foundation/NSString.h"
 #include "platform/objc/Message.h"
+#include "platform/springboard/NotificationDates.h"
 #include "platform/springboard/PlatterTextColors.h"
 #include "platform/uikit/CALayer.h"
 #include "platform/uikit/UIColor.h"
 #include "platform/uikit/UIFont.h"
 #include "platform/uikit/UIImage.h"
 #include "platform/uikit/UIImageView.h"
+#include "platform/uikit/render/TextCase.h"
 #include "platform/uikit/render/UILabel.h"
 
 #include <algorithm>
 
 LUMIN_IMPLEMENT_CLASS(MTPlatterHeaderContentView, InitWithFrame, Icons, SetIcons, Title, SetTitle,
-                      LayoutSubviews, TraitCollectionDidChange, IconViewField, TitleLabelField)
+                      Date, SetDate, LayoutSubviews, TraitCollectionDidChange, IconViewField,
+                      TitleLabelField, DateLabelField)
 
 MTPlatterHeaderContentView::MTPlatterHeaderContentView() = default;
 MTPlatterHeaderContentView::~MTPlatterHeaderContentView() = default;
@@ -36,6 +40,12 @@ Ref<NSString> MTPlatterHeaderContentView::title() const {
 void MTPlatterHeaderContentView::setTitle(Borrowed<NSString> title) {
     SetTitle::send(this, title.get());
 }
+Ref<NSDate> MTPlatterHeaderContentView::date() const {
+    return Date::send(this);
+}
+void MTPlatterHeaderContentView::setDate(Borrowed<NSDate> date) {
+    SetDate::send(this, date.get());
+}
 
 Ref<NSObject> MTPlatterHeaderContentView::initWithFrameImpl(CGRect frame) {
     Ref<NSObject> self = UIView::InitWithFrame::sendSuper(this, frame);
@@ -49,11 +59,22 @@ Ref<NSObject> MTPlatterHeaderContentView::initWithFrameImpl(CGRect frame) {
     iconView_->setHidden(true);
     titleLabel_ = UILabel::create();
     titleLabel_->setFont(UIFont::systemFontOfSize(titleFontSize));
-    titleLabel_->setTextColor(
-        lumin::springboard::platterSecondaryTextColor(traitCollection()->userInterfaceStyle()));
+    dateLabel_ = UILabel::create();
+    dateLabel_->setFont(UIFont::systemFontOfSize(titleFontSize));
+    dateLabel_->setTextAlignment(NSTextAlignmentRight);
+    dateLabel_->setHidden(true);
+    applyTextColor();
     addSubview(iconView_);
     addSubview(titleLabel_);
+    addSubview(dateLabel_);
     return self;
+}
+
+void MTPlatterHeaderContentView::applyTextColor() {
+    const Ref<UIColor> color =
+        lumin::springboard::platterSecondaryTextColor(traitCollection()->userInterfaceStyle());
+    titleLabel_->setTextColor(color);
+    dateLabel_->setTextColor(color);
 }
 
 bool MTPlatterHeaderContentView::hasIcon() const {
@@ -77,25 +98,51 @@ Ref<NSString> MTPlatterHeaderContentView::titleImpl() const {
 
 void MTPlatterHeaderContentView::setTitleImpl(NSString* title) {
     title_ = Ref<NSString>::retaining(title);
-    titleLabel_->setText(title_);
+    // The name keeps its own case; the header shows it in capitals.
+    titleLabel_->setText(title_ ? NSString::from(lumin::uikit::upperCased(title_->utf8()))
+                                : nullptr);
+    setNeedsLayout();
+}
+
+Ref<NSDate> MTPlatterHeaderContentView::dateImpl() const {
+    return date_;
+}
+
+void MTPlatterHeaderContentView::setDateImpl(NSDate* date) {
+    date_ = Ref<NSDate>::retaining(date);
+    dateLabel_->setText(
+        date_ ? NSString::from(lumin::springboard::relativeDateText(
+                    date_->timeIntervalSinceReferenceDate(), lumin::springboard::lockScreenNow()))
+              : nullptr);
+    dateLabel_->setHidden(!date_);
     setNeedsLayout();
 }
 
 void MTPlatterHeaderContentView::layoutSubviewsImpl() {
     UIView::LayoutSubviews::sendSuper(this);
     const CGSize size = bounds().size;
+    const CGFloat rowTop = (size.height - titleHeight) / 2;
     iconFrame_ = hasIcon()
                      ? CGRectMake(leadingInset, (size.height - iconSide) / 2, iconSide, iconSide)
                      : CGRectZero;
     const CGFloat titleX = hasIcon() ? leadingInset + iconSide + iconTitleGap : leadingInset;
-    titleFrame_ = CGRectMake(titleX, (size.height - titleHeight) / 2,
-                             std::max<CGFloat>(0, size.width - titleX - leadingInset), titleHeight);
+    // The date keeps its whole text; the name takes what is left and is cut.
+    CGFloat titleRight = size.width - trailingInset;
+    dateFrame_ = CGRectZero;
+    if (date_) {
+        const CGFloat dateWidth = std::min(dateLabel_->sizeThatFits(CGSizeZero).width,
+                                           std::max<CGFloat>(0, titleRight - titleX));
+        dateFrame_ = CGRectMake(titleRight - dateWidth, rowTop, dateWidth, titleHeight);
+        titleRight = dateFrame_.origin.x - titleDateGap;
+    }
+    titleFrame_ =
+        CGRectMake(titleX, rowTop, std::max<CGFloat>(0, titleRight - titleX), titleHeight);
     iconView_->setFrame(iconFrame_);
     titleLabel_->setFrame(titleFrame_);
+    dateLabel_->setFrame(dateFrame_);
 }
 
 void MTPlatterHeaderContentView::traitCollectionDidChangeImpl(UITraitCollection* previous) {
     UIView::TraitCollectionDidChange::sendSuper(this, previous);
-    titleLabel_->setTextColor(
-        lumin::springboard::platterSecondaryTextColor(traitCollection()->userInterfaceStyle()));
+    applyTextColor();
 }

@@ -8,6 +8,7 @@
 #include "platform/uikit/render/UILabel.h"
 
 #include <algorithm>
+#include <cmath>
 
 LUMIN_IMPLEMENT_CLASS(NCNotificationContentView, InitWithFrame, PrimaryText, SetPrimaryText,
                       SecondaryText, SetSecondaryText, LayoutSubviews, SizeThatFits,
@@ -42,6 +43,10 @@ Ref<NSObject> NCNotificationContentView::initWithFrameImpl(CGRect frame) {
     primaryLabel_->setFont(UIFont::systemFontOfSize(fontSize, UIFontWeightSemibold));
     secondaryLabel_ = UILabel::create();
     secondaryLabel_->setFont(UIFont::systemFontOfSize(fontSize));
+    secondaryLabel_->setNumberOfLines(maximumMessageLines);
+    lineLabel_ = UILabel::create();
+    lineLabel_->setFont(secondaryLabel_->font());
+    lineLabel_->setText(NSString::from("X"));
     applyTextColor();
     addSubview(primaryLabel_);
     addSubview(secondaryLabel_);
@@ -83,6 +88,16 @@ void NCNotificationContentView::setSecondaryTextImpl(NSString* text) {
     setNeedsLayout();
 }
 
+long NCNotificationContentView::messageLines(CGFloat width) const {
+    if (!hasSecondaryText()) {
+        return 0;
+    }
+    const CGFloat line = lineLabel_->sizeThatFits(CGSizeZero).height;
+    const CGFloat text = secondaryLabel_->sizeThatFits(CGSize{width, 0}).height;
+    const long lines = line > 0 ? std::lround(text / line) : 1;
+    return std::clamp(lines, 1L, maximumMessageLines);
+}
+
 void NCNotificationContentView::layoutSubviewsImpl() {
     UIView::LayoutSubviews::sendSuper(this);
     const CGFloat width = std::max<CGFloat>(0, bounds().size.width - 2 * horizontalInset);
@@ -94,7 +109,8 @@ void NCNotificationContentView::layoutSubviewsImpl() {
         y += lineHeight;
     }
     if (hasSecondaryText()) {
-        secondaryFrame_ = CGRectMake(horizontalInset, y, width, lineHeight);
+        secondaryFrame_ = CGRectMake(horizontalInset, y, width,
+                                     lineHeight * static_cast<CGFloat>(messageLines(width)));
     }
     primaryLabel_->setFrame(primaryFrame_);
     primaryLabel_->setHidden(!hasPrimaryText());
@@ -108,6 +124,7 @@ void NCNotificationContentView::traitCollectionDidChangeImpl(UITraitCollection* 
 }
 
 CGSize NCNotificationContentView::sizeThatFitsImpl(CGSize size) const {
-    const int lines = (hasPrimaryText() ? 1 : 0) + (hasSecondaryText() ? 1 : 0);
-    return CGSize{size.width, lineHeight * lines};
+    const CGFloat width = std::max<CGFloat>(0, size.width - 2 * horizontalInset);
+    const long lines = (hasPrimaryText() ? 1 : 0) + messageLines(width);
+    return CGSize{size.width, lineHeight * static_cast<CGFloat>(lines)};
 }

@@ -9,16 +9,19 @@ class NSString;
 class UILabel;
 class UITraitCollection;
 
-// The body of a notification platter: its title (primary text) above its
-// message (secondary text), one line each, in labels in the primary text
-// colour of the interface style (the title in a heavier weight). Its own
-// layout pass places them; a missing text takes no line.
+// The body of a notification platter: its title (primary text) on one line
+// above its message (secondary text) on up to four, in labels in the primary
+// text colour of the interface style (the title semibold, the message
+// regular). The message wraps at the body's width and keeps its own line
+// breaks; a message cut short ends in an ellipsis. Its own layout pass places
+// them, each line `lineHeight` tall; a missing text takes no line.
 class NCNotificationContentView : public UIView {
     LUMIN_OBJECT(NCNotificationContentView, UIView)
 public:
     static constexpr CGFloat horizontalInset = 12;
     static constexpr CGFloat lineHeight = 20;
     static constexpr CGFloat fontSize = 15;
+    static constexpr long maximumMessageLines = 4;
 
     NCNotificationContentView();
 
@@ -46,12 +49,17 @@ private:
     Ref<NSString> secondaryText_;
     Ref<UILabel> primaryLabel_;
     Ref<UILabel> secondaryLabel_;
+    // One line of the message's font, never shown: the height the message's
+    // lines are counted in.
+    Ref<UILabel> lineLabel_;
     CGRect primaryFrame_ = CGRectZero;
     CGRect secondaryFrame_ = CGRectZero;
 
     bool hasPrimaryText() const;
     bool hasSecondaryText() const;
     void applyTextColor();
+    // The lines the message takes at the body's width.
+    long messageLines(CGFloat width) const;
 
     Ref<NSObject> initWithFrameImpl(CGRect frame);
     Ref<NSString> primaryTextImpl() const;

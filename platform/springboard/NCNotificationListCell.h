@@ -44,8 +44,10 @@ public:
     // the previous ones.
     void setContentViewController(Borrowed<NCNotificationViewController> controller);
     Ref<NCNotificationListCellActionButtonsView> actionButtonsView() const;
-    // Whether the row is swiped open: the platter moves aside and the
-    // buttons show in the space it leaves.
+    // Whether the row is swiped open: the platter slides aside by the
+    // buttons' width and the gap before them, and the buttons (never wider
+    // than the row, so within the screen's margins) show in the space it
+    // leaves.
     bool actionsRevealed() const;
     void setActionsRevealed(bool revealed);
 

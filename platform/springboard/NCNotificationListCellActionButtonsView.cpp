@@ -6,7 +6,9 @@
 #include "platform/springboard/NCNotificationListCellActionButton.h"
 #include "platform/uikit/UIStackView.h"
 
+#include <algorithm>
 #include <cassert>
+#include <span>
 
 LUMIN_IMPLEMENT_CLASS(NCNotificationListCellActionButtonsView, InitWithFrame, ButtonsStackView,
                       ActionTitles, SetActionTitles, LayoutSubviews, SizeThatFits,
@@ -57,8 +59,10 @@ void NCNotificationListCellActionButtonsView::setActionTitlesImpl(NSArray* title
     for (const Ref<NSObject>& button : previous->objects()) {
         objc::cast<UIView>(button)->removeFromSuperview();
     }
-    const Ref<NSArray> shown = actionTitles();
-    for (const Ref<NSObject>& title : shown->objects()) {
+    const Ref<NSArray> all = actionTitles();
+    const auto& given = all->objects();
+    const std::size_t shown = std::min(given.size(), maximumVisibleButtons);
+    for (const Ref<NSObject>& title : std::span(given).first(shown)) {
         auto text = objc::cast<NSString>(title);
         assert(text && "action titles are strings");
         buttonsStackView_->addArrangedSubview(NCNotificationListCellActionButton::create(text));
@@ -74,5 +78,5 @@ void NCNotificationListCellActionButtonsView::layoutSubviewsImpl() {
 CGSize NCNotificationListCellActionButtonsView::sizeThatFitsImpl(CGSize size) const {
     const auto count = static_cast<CGFloat>(buttonsStackView_->arrangedSubviews()->count());
     const CGFloat width = count > 0 ? count * buttonWidth + (count - 1) * buttonSpacing : 0;
-    return CGSize{width, size.height};
+    return CGSize{std::min(width, std::max<CGFloat>(0, size.width)), size.height};
 }

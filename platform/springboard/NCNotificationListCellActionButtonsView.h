@@ -5,12 +5,16 @@
 #include "platform/objc/NSObject.h"
 #include "platform/uikit/UIView.h"
 
+#include <cstddef>
+
 class NSArray;
 class UIStackView;
 
 // The actions of a notification cell, revealed beside the platter: one
-// NCNotificationListCellActionButton per action title, side by side in equal
-// widths, in a stack view.
+// NCNotificationListCellActionButton per action title, for the first three
+// titles (what a swiped row has room for), side by side in equal widths, in
+// a stack view. The titles come in the app's order of importance, so the
+// leading ones are the ones to keep.
 //
 // Made with alloc and `initWithFrame:` (or `init`), which builds the stack;
 // `create` does both. Its own layout pass spreads the stack over the view.
@@ -19,6 +23,7 @@ class NCNotificationListCellActionButtonsView : public UIView {
 public:
     static constexpr CGFloat buttonWidth = 75;
     static constexpr CGFloat buttonSpacing = 8;
+    static constexpr std::size_t maximumVisibleButtons = 3;
 
     NCNotificationListCellActionButtonsView();
 
@@ -27,7 +32,8 @@ public:
     // The stack (a UIStackView) whose arranged subviews are the buttons, in
     // display order.
     Ref<UIView> buttonsStackView() const;
-    // NSStrings; setting them replaces the buttons, one per title.
+    // NSStrings, all of them; setting them replaces the buttons, one per
+    // title up to the most shown.
     Ref<NSArray> actionTitles() const;
     void setActionTitles(Borrowed<NSArray> titles);
 
@@ -43,7 +49,8 @@ private:
     Ref<NSArray> actionTitlesImpl() const;
     void setActionTitlesImpl(NSArray* titles);
     void layoutSubviewsImpl();
-    // As wide as the buttons at their own width; the given height.
+    // As wide as the buttons at their own width, but never wider than the
+    // given width (the buttons narrow to share it); the given height.
     CGSize sizeThatFitsImpl(CGSize size) const;
 
 public:

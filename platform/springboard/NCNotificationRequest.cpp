@@ -1,11 +1,12 @@
 #include "platform/springboard/NCNotificationRequest.h"
 
 #include "platform/foundation/NSArray.h"
+#include "platform/foundation/NSDate.h"
 #include "platform/foundation/NSString.h"
 #include "platform/objc/Message.h"
 
-LUMIN_IMPLEMENT_CLASS(NCNotificationRequest, SectionIdentifier, Header, Title, Message, Icons,
-                      ActionTitles)
+LUMIN_IMPLEMENT_CLASS(NCNotificationRequest, SectionIdentifier, Header, Title, Message, Timestamp,
+                      Icons, ActionTitles)
 
 NCNotificationRequest::NCNotificationRequest() = default;
 NCNotificationRequest::~NCNotificationRequest() = default;
@@ -22,6 +23,9 @@ Ref<NSString> NCNotificationRequest::titleImpl() const {
 Ref<NSString> NCNotificationRequest::messageImpl() const {
     return message_;
 }
+Ref<NSDate> NCNotificationRequest::timestampImpl() const {
+    return timestamp_;
+}
 Ref<NSArray> NCNotificationRequest::iconsImpl() const {
     return icons_;
 }
@@ -35,6 +39,7 @@ Ref<NCNotificationRequest> NCNotificationRequest::withContent(const Content& con
     request->header_ = NSString::from(content.header);
     request->title_ = NSString::from(content.title);
     request->message_ = NSString::from(content.message);
+    request->timestamp_ = content.timestamp;
     request->icons_ = content.icons ? content.icons : NSArray::from({});
     std::vector<Ref<NSObject>> titles;
     for (const std::string& title : content.actionTitles) {
@@ -55,6 +60,9 @@ Ref<NSString> NCNotificationRequest::title() const {
 }
 Ref<NSString> NCNotificationRequest::message() const {
     return Message::send(this);
+}
+Ref<NSDate> NCNotificationRequest::timestamp() const {
+    return Timestamp::send(this);
 }
 Ref<NSArray> NCNotificationRequest::icons() const {
     return Icons::send(this);

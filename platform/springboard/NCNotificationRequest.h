@@ -7,11 +7,13 @@
 #include <vector>
 
 class NSArray;
+class NSDate;
 class NSString;
 
 // One notification as SpringBoard receives it: the app it comes from (its
 // section, a bundle identifier), the header (the app's name), its title and
-// message, the app's icons and the titles of its actions. Immutable.
+// message, when it came, the app's icons and the titles of its actions.
+// Immutable.
 class NCNotificationRequest : public NSObject {
     LUMIN_OBJECT(NCNotificationRequest, NSObject)
 public:
@@ -22,7 +24,8 @@ public:
         std::string header{};
         std::string title{};
         std::string message{};
-        Ref<NSArray> icons{}; // UIImages; none or empty for none
+        Ref<NSDate> timestamp{}; // none: undated
+        Ref<NSArray> icons{};    // UIImages; none or empty for none
         std::vector<std::string> actionTitles{};
     };
 
@@ -34,6 +37,8 @@ public:
     Ref<NSString> header() const;
     Ref<NSString> title() const;
     Ref<NSString> message() const;
+    // When it came, or none.
+    Ref<NSDate> timestamp() const;
     // Empty, never none, when there are none.
     Ref<NSArray> icons() const;
     // NSStrings, in display order.
@@ -47,6 +52,7 @@ private:
     Ref<NSString> header_;
     Ref<NSString> title_;
     Ref<NSString> message_;
+    Ref<NSDate> timestamp_;
     Ref<NSArray> icons_;
     Ref<NSArray> actionTitles_;
 
@@ -54,6 +60,7 @@ private:
     Ref<NSString> headerImpl() const;
     Ref<NSString> titleImpl() const;
     Ref<NSString> messageImpl() const;
+    Ref<NSDate> timestampImpl() const;
     Ref<NSArray> iconsImpl() const;
     Ref<NSArray> actionTitlesImpl() const;
 
@@ -64,6 +71,7 @@ public:
     using Header = objc::Message<"header", &NCNotificationRequest::headerImpl>;
     using Title = objc::Message<"title", &NCNotificationRequest::titleImpl>;
     using Message = objc::Message<"message", &NCNotificationRequest::messageImpl>;
+    using Timestamp = objc::Message<"timestamp", &NCNotificationRequest::timestampImpl>;
     using Icons = objc::Message<"icons", &NCNotificationRequest::iconsImpl>;
     using ActionTitles = objc::Message<"actionTitles", &NCNotificationRequest::actionTitlesImpl>;
 };

@@ -1,6 +1,7 @@
 #include "platform/springboard/NCNotificationShortLookView.h"
 
 #include "platform/foundation/NSArray.h"
+#include "platform/foundation/NSDate.h"
 #include "platform/foundation/NSString.h"
 #include "platform/objc/Message.h"
 #include "platform/springboard/MTMaterialView.h"
@@ -9,7 +10,7 @@
 #include "platform/uikit/UITraitCollection.h"
 
 LUMIN_IMPLEMENT_CLASS(NCNotificationShortLookView, InitWithFrame, Icons, SetIcons, Title, SetTitle,
-                      PrimaryText, SetPrimaryText, SecondaryText, SetSecondaryText,
+                      Date, SetDate, PrimaryText, SetPrimaryText, SecondaryText, SetSecondaryText,
                       BackgroundMaterialView, BackgroundView, SetBackgroundView, HeaderContentView,
                       NotificationContentView, LayoutSubviews, TraitCollectionDidChange,
                       SizeThatFits, BackgroundMaterialViewField, BackgroundViewField,
@@ -36,6 +37,12 @@ Ref<NSString> NCNotificationShortLookView::title() const {
 }
 void NCNotificationShortLookView::setTitle(Borrowed<NSString> title) {
     SetTitle::send(this, title.get());
+}
+Ref<NSDate> NCNotificationShortLookView::date() const {
+    return Date::send(this);
+}
+void NCNotificationShortLookView::setDate(Borrowed<NSDate> date) {
+    SetDate::send(this, date.get());
 }
 Ref<NSString> NCNotificationShortLookView::primaryText() const {
     return PrimaryText::send(this);
@@ -94,6 +101,12 @@ Ref<NSString> NCNotificationShortLookView::titleImpl() const {
 }
 void NCNotificationShortLookView::setTitleImpl(NSString* title) {
     headerContentView_->setTitle(title);
+}
+Ref<NSDate> NCNotificationShortLookView::dateImpl() const {
+    return headerContentView_->date();
+}
+void NCNotificationShortLookView::setDateImpl(NSDate* date) {
+    headerContentView_->setDate(date);
 }
 Ref<NSString> NCNotificationShortLookView::primaryTextImpl() const {
     return notificationContentView_->primaryText();

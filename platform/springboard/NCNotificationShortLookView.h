@@ -9,11 +9,13 @@ class MTMaterialView;
 class MTPlatterHeaderContentView;
 class NCNotificationContentView;
 class NSArray;
+class NSDate;
 class NSString;
 class UITraitCollection;
 
 // The platter that shows one notification: a frosted material behind a
-// header (the app's icon and name) and a body (title and message). A custom
+// header (the app's icon, its name and when the notification came) and a
+// body (title and message, the message on up to four lines). A custom
 // background view, when set, lies behind the material.
 //
 // Made with alloc and `initWithFrame:` (or `init`), which builds the
@@ -37,6 +39,9 @@ public:
     // The app's name, in the header.
     Ref<NSString> title() const;
     void setTitle(Borrowed<NSString> title);
+    // When the notification came, in the header; none for no date.
+    Ref<NSDate> date() const;
+    void setDate(Borrowed<NSDate> date);
     // The notification's title and message, in the body.
     Ref<NSString> primaryText() const;
     void setPrimaryText(Borrowed<NSString> text);
@@ -66,6 +71,8 @@ private:
     void setIconsImpl(NSArray* icons);
     Ref<NSString> titleImpl() const;
     void setTitleImpl(NSString* title);
+    Ref<NSDate> dateImpl() const;
+    void setDateImpl(NSDate* date);
     Ref<NSString> primaryTextImpl() const;
     void setPrimaryTextImpl(NSString* text);
     Ref<NSString> secondaryTextImpl() const;
@@ -88,6 +95,8 @@ public:
     using SetIcons = objc::Message<"setIcons:", &NCNotificationShortLookView::setIconsImpl>;
     using Title = objc::Message<"title", &NCNotificationShortLookView::titleImpl>;
     using SetTitle = objc::Message<"setTitle:", &NCNotificationShortLookView::setTitleImpl>;
+    using Date = objc::Message<"date", &NCNotificationShortLookView::dateImpl>;
+    using SetDate = objc::Message<"setDate:", &NCNotificationShortLookView::setDateImpl>;
     using PrimaryText = objc::Message<"primaryText", &NCNotificationShortLookView::primaryTextImpl>;
     using SetPrimaryText =
         objc::Message<"setPrimaryText:", &NCNotificationShortLookView::setPrimaryTextImpl>;

@@ -1,6 +1,7 @@
 #include "platform/springboard/NCNotificationViewController.h"
 
 #include "platform/foundation/NSArray.h"
+#include "platform/foundation/NSDate.h"
 #include "platform/foundation/NSString.h"
 #include "platform/objc/Message.h"
 #include "platform/springboard/NCNotificationRequest.h"
@@ -38,6 +39,7 @@ NCNotificationViewController::initWithNotificationRequestImpl(NCNotificationRequ
     request_ = Ref<NCNotificationRequest>::retaining(request);
     shortLookView_ = NCNotificationShortLookView::create();
     shortLookView_->setTitle(request_->header());
+    shortLookView_->setDate(request_->timestamp());
     shortLookView_->setPrimaryText(request_->title());
     shortLookView_->setSecondaryText(request_->message());
     shortLookView_->setIcons(request_->icons());

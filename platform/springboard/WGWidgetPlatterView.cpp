@@ -8,7 +8,6 @@
 #include "platform/uikit/CALayer.h"
 
 #include <algorithm>
-#include <string>
 
 LUMIN_IMPLEMENT_CLASS(WGWidgetPlatterView, InitWithFrame, Title, SetTitle, Icons, SetIcons,
                       ContentView, LayoutSubviews, ConfigureBackgroundMaterialViewIfNecessary,
@@ -65,30 +64,13 @@ Ref<NSObject> WGWidgetPlatterView::initWithFrameImpl(CGRect frame) {
     return self;
 }
 
-namespace {
-
-// ASCII letters raised; other characters (accented, other scripts) kept as
-// they are.
-std::string capitals(std::string text) {
-    for (char& c : text) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
-    }
-    return text;
-}
-
-} // namespace
-
 Ref<NSString> WGWidgetPlatterView::titleImpl() const {
     return title_;
 }
 
 void WGWidgetPlatterView::setTitleImpl(NSString* title) {
     title_ = Ref<NSString>::retaining(title);
-    // The header shows the name in capitals ("WEATHER"); the title keeps the
-    // name as given.
-    headerContentView_->setTitle(title_ ? NSString::from(capitals(title_->utf8())) : nullptr);
+    headerContentView_->setTitle(title_);
 }
 
 Ref<NSArray> WGWidgetPlatterView::iconsImpl() const {

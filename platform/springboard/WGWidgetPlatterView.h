@@ -39,7 +39,7 @@ public:
 
     static Ref<WGWidgetPlatterView> create(CGRect frame = CGRectZero);
 
-    // The widget's name, as given; the header shows it in capitals.
+    // The widget's name, shown in the header.
     Ref<NSString> title() const;
     void setTitle(Borrowed<NSString> title);
     // The widget's icons (UIImages), the header shows the first; empty when

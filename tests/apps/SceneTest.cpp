@@ -122,11 +122,130 @@ TEST(Scene, AProblemNamesTheFileAndWhereInItAndWhat) {
         {R"({"widgets": [{"icon": "w.png"}]})", "widgets[0].name is missing"},
         {R"({"nowPlaying": "Song"})", "nowPlaying must be an object or null"},
         {R"({"nowPlaying": {"artwork": 3}})", "nowPlaying.artwork must be a string"},
+        {R"({"notifications": [{"app": "a", "name": ""}]})",
+         "notifications[0].name must not be empty"},
+        {R"({"notifications": [{"app": "a", "name": 3}]})",
+         "notifications[0].name must be a string"},
+        {R"({"notifications": [{"app": "a", "swiped": "yes"}]})",
+         "notifications[0].swiped must be true or false"},
+        {R"({"notifications": [{"app": "a", "swiped": 1}]})",
+         "notifications[0].swiped must be true or false"},
     };
     for (const auto& c : cases) {
         const SceneRead read = parseScene(c.json, sceneFile);
         EXPECT_FALSE(read.scene) << c.json;
         EXPECT_THAT(read.problem, HasSubstr(sceneFile.string() + ": " + c.problem)) << c.json;
+    }
+}
+
+TEST(Scene, ANotificationsNameTimeAndSwipeAreRead) {
+    const SceneRead read = parseScene(R"({"notifications": [
+        {"app": "a", "name": "Anna's App", "time": 5, "actions": ["Reply"], "swiped": true},
+        {"app": "b", "time": "08:15", "swiped": false},
+        {"app": "c"}
+    ]})",
+                                      sceneFile);
+    ASSERT_TRUE(read.scene) << read.problem;
+    EXPECT_THAT(read.warnings, IsEmpty());
+    using Time = Scene::Notification::Time;
+    const auto& n = read.scene->notifications;
+    ASSERT_EQ(n.size(), 3u);
+    EXPECT_EQ(n[0].name, "Anna's App");
+    EXPECT_EQ(n[0].time, (Time{Time::Kind::MinutesBefore, 5}));
+    EXPECT_TRUE(n[0].swiped);
+    EXPECT_EQ(n[1].time, (Time{Time::Kind::TimeOfDay, 8 * 60 + 15}));
+    EXPECT_FALSE(n[1].swiped);
+    // Left out: no name of its own, now, and closed.
+    EXPECT_EQ(n[2].name, "");
+    EXPECT_EQ(n[2].time, (Time{Time::Kind::MinutesBefore, 0}));
+    EXPECT_FALSE(n[2].swiped);
+}
+
+TEST(Scene, ATimeIsMinutesBeforeTheClockOrATimeOfDay) {
+    using Time = Scene::Notification::Time;
+    const struct {
+        const char* time; // as JSON
+        std::optional<Time> read;
+    } cases[] = {
+        {"0", Time{Time::Kind::MinutesBefore, 0}},
+        {"120", Time{Time::Kind::MinutesBefore, 120}},
+        {"525600", Time{Time::Kind::MinutesBefore, 525600}},
+        {R"("9:05")", Time{Time::Kind::TimeOfDay, 9 * 60 + 5}},
+        {R"("00:00")", Time{Time::Kind::TimeOfDay, 0}},
+        {R"("23:59")", Time{Time::Kind::TimeOfDay, 23 * 60 + 59}},
+        {"-1", std::nullopt},
+        {"525601", std::nullopt},
+        {"99999999999", std::nullopt},
+        {"2.5", std::nullopt},
+        {"true", std::nullopt},
+        {R"("24:00")", std::nullopt},
+        {R"("8:60")", std::nullopt},
+        {R"("8.15")", std::nullopt},
+        {R"("815")", std::nullopt},
+        {R"(":15")", std::nullopt},
+        {R"("08:15pm")", std::nullopt},
+        {R"("5m ago")", std::nullopt},
+        {R"("")", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.time);
+        const SceneRead read =
+            parseScene(std::string(R"({"notifications": [{"app": "a"}, {"app": "b", "time": )") +
+                           c.time + "}]}",
+                       sceneFile);
+        if (c.read) {
+            ASSERT_TRUE(read.scene) << read.problem;
+            EXPECT_EQ(read.scene->notifications[1].time, *c.read);
+        } else {
+            EXPECT_FALSE(read.scene);
+            EXPECT_EQ(read.problem, sceneFile.string() +
+                                        ": notifications[1].time must be minutes before the "
+                                        "clock (0 to 525600) or a time of day \"HH:MM\", not " +
+                                        c.time);
+        }
+    }
+}
+
+TEST(Scene, AtMostOneNotificationIsSwipedOpenAndOnlyOneWithActions) {
+    const struct {
+        std::string name;
+        std::vector<std::pair<bool, bool>> notifications; // swiped, has actions
+        std::vector<bool> swiped;
+        std::vector<std::string> warnings; // after "FILE: "
+    } cases[] = {
+        {"none", {{false, true}, {false, true}}, {false, false}, {}},
+        {"one", {{false, true}, {true, true}}, {false, true}, {}},
+        {"the first of several",
+         {{false, true}, {true, true}, {true, true}, {true, true}},
+         {false, true, false, false},
+         {"notifications[2] is swiped too; only one row is swiped open, notifications[1]",
+          "notifications[3] is swiped too; only one row is swiped open, notifications[1]"}},
+        {"none without actions",
+         {{true, false}, {true, true}},
+         {false, true},
+         {"notifications[0] is swiped but has no actions; it is shown closed"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string json = R"({"notifications": [)";
+        for (std::size_t i = 0; i < c.notifications.size(); ++i) {
+            const auto [swiped, actions] = c.notifications[i];
+            json += std::string(i ? ", " : "") + R"({"app": "a", "swiped": )" +
+                    (swiped ? "true" : "false") + (actions ? R"(, "actions": ["Done"]})" : "}");
+        }
+        json += "]}";
+        const SceneRead read = parseScene(json, sceneFile);
+        ASSERT_TRUE(read.scene) << read.problem;
+        std::vector<bool> swiped;
+        for (const auto& notification : read.scene->notifications) {
+            swiped.push_back(notification.swiped);
+        }
+        EXPECT_EQ(swiped, c.swiped);
+        std::vector<std::string> warnings;
+        for (const auto& warning : c.warnings) {
+            warnings.push_back(sceneFile.string() + ": " + warning);
+        }
+        EXPECT_EQ(read.warnings, warnings);
     }
 }
 

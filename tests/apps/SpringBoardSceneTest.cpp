@@ -9,6 +9,7 @@
 #include "tests/apps/ToolProcess.h"
 #include "tests/tweak/DeviceRootFixture.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -68,7 +69,9 @@ TEST(SpringBoardScene, TheExampleScenesReportHoldsLuminsTintsInTheScenesOrder) {
         EXPECT_EQ(
             shown["material"],
             expectedTint(exampleScene.parent_path() / wanted["icon"].get<std::string>(), true));
-        ASSERT_EQ(shown["buttons"].size(), wanted.value("actions", json::array()).size());
+        // A row has room for three buttons at most.
+        ASSERT_EQ(shown["buttons"].size(),
+                  std::min<std::size_t>(3, wanted.value("actions", json::array()).size()));
         for (const json& button : shown["buttons"]) {
             EXPECT_EQ(button, shown["material"]);
         }

@@ -5,6 +5,7 @@
 #include "platform/uikit/UIFont.h"
 #include "platform/uikit/render/UILabel.h"
 
+#include <algorithm>
 #include <cassert>
 #include <climits>
 #include <string>
@@ -105,10 +106,67 @@ TextLayout::TextLayout(PangoLayout* layout, const TextStyle& style, CGFloat widt
         pango_layout_set_width(layout, pangoUnits(width));
     }
     if (style.maximumLines > 0) {
-        pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
-        const long lines = style.maximumLines < INT_MAX ? style.maximumLines : INT_MAX;
-        pango_layout_set_height(layout, -static_cast<int>(lines));
+        keepLines(style.maximumLines);
     }
+}
+
+// Pango limits lines per paragraph, not per layout, and cuts a paragraph
+// without an ellipsis when the limit falls on a line break; a label counts
+// every line and marks any cut. So the lines kept become paragraphs of their
+// own, and the last one carries the ellipsis: the rest of the text run
+// together, or the line itself followed by "…" when that rest would fit.
+void TextLayout::keepLines(long maximum) {
+    PangoLayout* layout = layout_.get();
+    if (pango_layout_get_line_count(layout) <= maximum) {
+        return;
+    }
+    cut_ = true;
+    const std::string text = pango_layout_get_text(layout);
+    auto lineText = [&](int index) {
+        const PangoLayoutLine* line = pango_layout_get_line_readonly(layout, index);
+        std::string piece = text.substr(static_cast<std::size_t>(line->start_index),
+                                        static_cast<std::size_t>(line->length));
+        while (!piece.empty() && (piece.back() == '\n' || piece.back() == '\r')) {
+            piece.pop_back();
+        }
+        return piece;
+    };
+    std::string kept;
+    for (int index = 0; index + 1 < maximum; ++index) {
+        kept += lineText(index);
+        kept += '\n';
+    }
+    const int lastIndex = static_cast<int>(maximum - 1);
+    std::string rest = text.substr(
+        static_cast<std::size_t>(pango_layout_get_line_readonly(layout, lastIndex)->start_index));
+    std::replace_if(
+        rest.begin(), rest.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+    std::string last = lineText(lastIndex);
+    while (!last.empty() && last.back() == ' ') {
+        last.pop_back();
+    }
+
+    // One line per paragraph from here on, cut with an ellipsis when too long.
+    pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
+    pango_layout_set_height(layout, -1);
+    const std::string runTogether = kept + rest;
+    pango_layout_set_text(layout, runTogether.data(), static_cast<int>(runTogether.size()));
+    if (!pango_layout_is_ellipsized(layout)) {
+        const std::string marked = kept + last + "\u2026";
+        pango_layout_set_text(layout, marked.data(), static_cast<int>(marked.size()));
+    }
+}
+
+std::string TextLayout::text() const {
+    return pango_layout_get_text(layout_.get());
+}
+
+int TextLayout::lineCount() const {
+    return pango_layout_get_line_count(layout_.get());
+}
+
+bool TextLayout::isCut() const {
+    return cut_;
 }
 
 TextLayout TextLayout::forMeasuring(const TextStyle& style, CGFloat width) {
@@ -133,8 +191,19 @@ CGSize TextLayout::size() const {
 }
 
 void TextLayout::limitHeight(CGFloat height) {
-    pango_layout_set_ellipsize(layout_.get(), PANGO_ELLIPSIZE_END);
-    pango_layout_set_height(layout_.get(), pangoUnits(height > 0 ? height : 0));
+    // The lines whose bottoms fit, counted as a label counts them.
+    long fitting = 0;
+    PangoLayoutIter* lines = pango_layout_get_iter(layout_.get());
+    do {
+        PangoRectangle logical{};
+        pango_layout_iter_get_line_extents(lines, nullptr, &logical);
+        if (logical.y + logical.height > pangoUnits(height)) {
+            break;
+        }
+        ++fitting;
+    } while (pango_layout_iter_next_line(lines));
+    pango_layout_iter_free(lines);
+    keepLines(std::max(fitting, 1L));
 }
 
 void TextLayout::draw(cairo_t* cairo, CGPoint origin) const {

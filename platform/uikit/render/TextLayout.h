@@ -40,6 +40,13 @@ public:
 
     // The size of the laid-out text.
     CGSize size() const;
+    // The text as laid out: cut to the style's lines, the lines kept apart
+    // by line breaks, and the last one ending in "…" unless the text engine
+    // ellipsizes it as it draws. The lines it takes, and whether it is cut
+    // short (with an ellipsis either way).
+    std::string text() const;
+    int lineCount() const;
+    bool isCut() const;
     // Keeps only the lines that fit in the height (at least one), the last
     // one cut short with an ellipsis.
     void limitHeight(CGFloat height);
@@ -53,8 +60,11 @@ private:
     };
 
     explicit TextLayout(PangoLayout* layout, const TextStyle& style, CGFloat width);
+    // Cuts the text to that many lines, the last one ending in an ellipsis.
+    void keepLines(long maximum);
 
     std::unique_ptr<PangoLayout, Release> layout_;
+    bool cut_ = false;
 };
 
 } // namespace lumin::uikit

@@ -12,13 +12,13 @@
 #include "platform/uikit/UIWindow.h"
 #include "platform/uikit/render/ContentPainter.h"
 #include "platform/uikit/render/TableAppearance.h"
+#include "platform/uikit/render/TextCase.h"
 #include "platform/uikit/render/UILabel.h"
 
 #include <algorithm>
 #include <cairo.h>
 #include <cmath>
 #include <cstdio>
-#include <glib.h>
 #include <memory>
 #include <string>
 #include <utility>
@@ -48,13 +48,6 @@ bool answers(const Ref<NSObject>& object, SEL selector) {
 bool contains(CGRect rect, CGPoint point) {
     return point.x >= rect.origin.x && point.y >= rect.origin.y &&
            point.x < rect.origin.x + rect.size.width && point.y < rect.origin.y + rect.size.height;
-}
-
-// Header titles are shown in capitals, whatever the script.
-std::string upperCased(const std::string& text) {
-    const std::unique_ptr<gchar, decltype(&g_free)> upper(
-        g_utf8_strup(text.c_str(), static_cast<gssize>(text.size())), &g_free);
-    return upper ? std::string(upper.get()) : text;
 }
 
 void removeIfOurs(const Ref<UIView>& view, const UIView* table) {
@@ -329,7 +322,7 @@ Ref<UILabel> UITableView::makeTitleLabel(Borrowed<NSString> title, bool header) 
     label->setFont(UIFont::systemFontOfSize(table::headerFooterFontSize));
     label->setNumberOfLines(0);
     label->setTextColor(table::secondaryLabelColor(traitCollection()->userInterfaceStyle()));
-    label->setText(header ? NSString::from(upperCased(title->utf8()))
+    label->setText(header ? NSString::from(lumin::uikit::upperCased(title->utf8()))
                           : Ref<NSString>::retaining(title.get()));
     return label;
 }

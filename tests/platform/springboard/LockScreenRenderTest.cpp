@@ -177,11 +177,13 @@ TEST_F(RenderedLockScreen, ShowsEachPlattersIconNameTitleAndMessage) {
         pixelUnder(picture, rectInRoot(platter, CGRectMake(200, 86, 0, 0)).origin);
     const auto body = platter->notificationContentView();
     for (const Ref<UIView>& label :
-         {Ref<UIView>(header->titleLabel()), Ref<UIView>(body->primaryLabel()),
-          Ref<UIView>(body->secondaryLabel())}) {
+         {Ref<UIView>(header->titleLabel()), Ref<UIView>(header->dateLabel()),
+          Ref<UIView>(body->primaryLabel()), Ref<UIView>(body->secondaryLabel())}) {
         EXPECT_TRUE(drawsInside(picture, label, background));
     }
-    EXPECT_EQ(header->titleLabel()->text()->utf8(), "MobileSMS");
+    // The app's name in capitals; undated, it came at the clock's time.
+    EXPECT_EQ(header->titleLabel()->text()->utf8(), "MOBILESMS");
+    EXPECT_EQ(header->dateLabel()->text()->utf8(), "now");
     EXPECT_EQ(body->primaryLabel()->text()->utf8(), "Anna");
     EXPECT_EQ(body->secondaryLabel()->text()->utf8(), "Lunch?");
 }

@@ -11,7 +11,9 @@
 #include "platform/springboard/NCNotificationShortLookView.h"
 #include "platform/springboard/NCNotificationViewController.h"
 #include "platform/uikit/UIStackView.h"
+#include "platform/uikit/render/UILabel.h"
 
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
@@ -172,6 +174,71 @@ TEST_F(NotificationTree, RevealingTheActionsMovesThePlatterAsideAndShowsTheButto
     EXPECT_EQ(buttons[0]->frame(), CGRectMake(0, 0, 75, 90));
     EXPECT_EQ(buttons[1]->frame(), CGRectMake(83, 0, 75, 90));
     EXPECT_EQ(buttons[1]->backgroundView()->frame(), CGRectMake(0, 0, 75, 90));
+}
+
+// Where a view lies on the screen: its bounds in the window's coordinates.
+CGRect onScreen(const Ref<UIView>& view) {
+    CGRect rect = view->bounds();
+    for (Ref<UIView> at = view; at && at->superview(); at = at->superview()) {
+        rect.origin.x += at->frame().origin.x;
+        rect.origin.y += at->frame().origin.y;
+    }
+    return rect;
+}
+
+TEST(SwipedRow, ShowsAtMostThreeButtonsWithinTheScreensMargins) {
+    const std::vector<std::string> eight = {"Reply", "Mark as Read", "Archive", "Flag",
+                                            "Move",  "Mute",         "Trash",   "More"};
+    const struct {
+        std::string name;
+        CGFloat screenWidth;
+        std::size_t actions;
+        CGFloat buttonWidth; // each
+    } cases[] = {
+        {"none", 375, 0, 0},
+        {"one", 375, 1, 75},
+        {"three", 375, 3, 75},
+        {"eight", 375, 8, 75},
+        {"eight on the narrowest screen", 320, 8, 75},
+        {"eight on a screen narrower than three buttons", 200, 8, (184 - 16) / 3.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LockScreen screen{CGRectMake(0, 0, c.screenWidth, 812)};
+        const std::vector<std::string> actions(eight.begin(),
+                                               eight.begin() + static_cast<long>(c.actions));
+        const auto cell = screen.addNotification(
+            {.appIdentifier = "com.apple.mobilemail", .title = "Build", .actionTitles = actions});
+        cell->setActionsRevealed(true);
+        settle();
+        const auto buttonsView = cell->actionButtonsView();
+        // Every title is kept; the first three have buttons, in their order.
+        EXPECT_EQ(buttonsView->actionTitles()->count(), c.actions);
+        const auto buttons = objectsOf<NCNotificationListCellActionButton>(
+            objc::cast<UIStackView>(buttonsView->buttonsStackView())->arrangedSubviews());
+        ASSERT_EQ(buttons.size(), std::min<std::size_t>(c.actions, 3));
+        CGFloat buttonsLeft = c.screenWidth - 8;
+        for (std::size_t i = 0; i < buttons.size(); ++i) {
+            EXPECT_EQ(buttons[i]->titleLabel()->text()->utf8(), actions[i]);
+            const CGRect frame = onScreen(buttons[i]);
+            EXPECT_GE(frame.origin.x, 8);
+            EXPECT_LE(CGRectGetMaxX(frame), c.screenWidth - 8);
+            EXPECT_NEAR(frame.size.width, c.buttonWidth, 0.01);
+            buttonsLeft = std::min(buttonsLeft, frame.origin.x);
+        }
+        // The buttons end at the trailing margin and show whole: the clip
+        // around them is as wide as they are, and within the screen.
+        const CGRect clip = onScreen(buttonsView->superview());
+        EXPECT_GE(clip.origin.x, 8);
+        EXPECT_EQ(CGRectGetMaxX(clip), c.screenWidth - 8);
+        EXPECT_EQ(clip.size.width, buttonsView->frame().size.width);
+        // The platter slides left by the buttons' width and the gap before them.
+        const CGFloat shift = buttons.empty() ? 0 : clip.size.width + 8;
+        EXPECT_EQ(onScreen(platterOf(cell)).origin.x, 8 - shift);
+        if (!buttons.empty()) {
+            EXPECT_EQ(CGRectGetMaxX(onScreen(platterOf(cell))) + 8, buttonsLeft);
+        }
+    }
 }
 
 // Class names of the views laid out, in order, by hooks on two classes.

@@ -1,4 +1,5 @@
 #include "SpringBoardTesting.h"
+#include "platform/foundation/NSDate.h"
 #include "platform/foundation/NSString.h"
 #include "platform/objc/Message.h"
 #include "platform/springboard/LockScreen.h"
@@ -6,6 +7,8 @@
 #include "platform/springboard/MTPlatterHeaderContentView.h"
 #include "platform/springboard/NCNotificationContentView.h"
 #include "platform/springboard/NCNotificationShortLookView.h"
+#include "platform/springboard/NotificationDates.h"
+#include "platform/uikit/render/UILabel.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -64,6 +67,122 @@ TEST(ShortLookLayout, IsAsTallAsItsHeaderAndTheLinesItShows) {
         const auto platter = platterWithTexts(c.title, c.message);
         EXPECT_EQ(platter->sizeThatFits(CGSizeMake(200, 0)), CGSizeMake(200, c.height));
     }
+}
+
+TEST(ShortLookLayout, GivesTheMessageUpToFourLinesAndGrowsWithThem) {
+    const std::string longLine = "The quick brown fox jumps over the lazy dog and keeps on running "
+                                 "far beyond the edge of the platter, past the fields and hills, "
+                                 "until the words run out at last, many lines later";
+    const struct {
+        std::string name;
+        std::string message;
+        int lines;
+    } cases[] = {
+        {"one line", "Lunch?", 1},
+        {"a line break", "Lunch?\nAt one", 2},
+        {"an empty line kept", "Lunch?\n\nAt one", 3},
+        {"four breaks", "1\n2\n3\n4", 4},
+        {"six breaks, cut to four", "1\n2\n3\n4\n5\n6", 4},
+        {"a long paragraph, cut to four", longLine, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto platter = platterWithTexts("Title", c.message.c_str());
+        const CGFloat body = 20 * (1 + c.lines);
+        EXPECT_EQ(platter->sizeThatFits(CGSizeMake(300, 0)), CGSizeMake(300, 38 + body + 12));
+        platter->setFrame(CGRectMake(0, 0, 300, 38 + body + 12));
+        settle();
+        EXPECT_EQ(platter->notificationContentView()->secondaryTextFrame(),
+                  CGRectMake(12, 20, 276, 20 * c.lines));
+    }
+}
+
+TEST(ShortLookHeader, ShowsTheAppsNameInCapitals) {
+    const struct {
+        const char* name;
+        const char* shown;
+    } cases[] = {
+        {"Messages", "MESSAGES"}, {"App Store", "APP STORE"}, {"Café", "CAFÉ"},
+        {"Straße", "STRASSE"},    {"Ελλάδα", "ΕΛΛΆΔΑ"},       {"日历", "日历"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto platter = platterWithTexts(nullptr, nullptr);
+        platter->setTitle(NSString::from(c.name));
+        EXPECT_EQ(platter->headerContentView()->titleLabel()->text()->utf8(), c.shown);
+        // The name itself keeps its case.
+        EXPECT_EQ(platter->title()->utf8(), c.name);
+    }
+}
+
+TEST(ShortLookHeader, SaysHowLongAgoTheNotificationCameAsThePhoneWordsIt) {
+    using lumin::springboard::lastTimeOfDayBeforeLockScreenNow;
+    using lumin::springboard::lockScreenNow;
+    using lumin::springboard::minutesBeforeLockScreenNow;
+    constexpr int day = 24 * 60;
+    constexpr int sinceMidnight = 9 * 60 + 41; // the clock shows 9:41 on Tuesday, January 9
+    const struct {
+        std::string name;
+        double moment;
+        const char* shown;
+    } cases[] = {
+        {"at the clock", lockScreenNow(), "now"},
+        {"within the minute", lockScreenNow() - 59, "now"},
+        {"after the clock", lockScreenNow() + 3600, "now"},
+        {"a minute", minutesBeforeLockScreenNow(1), "1m ago"},
+        {"5 minutes", minutesBeforeLockScreenNow(5), "5m ago"},
+        {"59 minutes", minutesBeforeLockScreenNow(59), "59m ago"},
+        {"an hour", minutesBeforeLockScreenNow(60), "1h ago"},
+        {"2 hours", minutesBeforeLockScreenNow(120), "2h ago"},
+        {"2 hours 59", minutesBeforeLockScreenNow(179), "2h ago"},
+        {"midnight", minutesBeforeLockScreenNow(sinceMidnight), "9h ago"},
+        {"before midnight", minutesBeforeLockScreenNow(sinceMidnight + 1), "Yesterday"},
+        {"yesterday's first minute", minutesBeforeLockScreenNow(sinceMidnight + day), "Yesterday"},
+        {"two days", minutesBeforeLockScreenNow(2 * day), "Sunday"},
+        {"six days", minutesBeforeLockScreenNow(6 * day), "Wednesday"},
+        {"a week", minutesBeforeLockScreenNow(7 * day), "1/2/07"},
+        {"a year", minutesBeforeLockScreenNow(365 * day), "1/9/06"},
+        {"08:15 today", lastTimeOfDayBeforeLockScreenNow(8 * 60 + 15), "1h ago"},
+        {"09:41 today", lastTimeOfDayBeforeLockScreenNow(sinceMidnight), "now"},
+        {"09:42 is yesterday's", lastTimeOfDayBeforeLockScreenNow(sinceMidnight + 1), "Yesterday"},
+        {"21:30 is yesterday's", lastTimeOfDayBeforeLockScreenNow(21 * 60 + 30), "Yesterday"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto platter = platterWithTexts(nullptr, nullptr);
+        platter->setDate(NSDate::from(c.moment));
+        const auto label = platter->headerContentView()->dateLabel();
+        EXPECT_FALSE(label->isHidden());
+        EXPECT_EQ(label->text()->utf8(), c.shown);
+    }
+}
+
+TEST(ShortLookHeader, CentresIconNameAndDateInTheRowWithTheDateOnTheRight) {
+    const auto platter = platterWithTexts("Title", nullptr);
+    platter->setIcons(NSArray::from({solidIcon(1, 2, 3)}));
+    platter->setTitle(NSString::from("A name long enough to run into the date on the right"));
+    platter->setDate(NSDate::from(lumin::springboard::minutesBeforeLockScreenNow(120)));
+    settle();
+    const auto header = platter->headerContentView();
+    const CGRect date = header->dateFrame();
+    const CGRect title = header->titleFrame();
+    // The date is as wide as its text, flush with the trailing inset.
+    EXPECT_EQ(date.size.width, header->dateLabel()->sizeThatFits(CGSizeZero).width);
+    EXPECT_EQ(CGRectGetMaxX(date), 300 - 12);
+    // The name keeps clear of it.
+    EXPECT_EQ(title.origin.x, 40);
+    EXPECT_EQ(CGRectGetMaxX(title), date.origin.x - 8);
+    for (const CGRect& frame : {header->iconFrame(), title, date}) {
+        EXPECT_EQ(CGRectGetMidY(frame), 38 / 2.0);
+    }
+    EXPECT_EQ(header->dateLabel()->frame(), date);
+
+    // No date: no label, and the name has the row.
+    platter->setDate(nullptr);
+    settle();
+    EXPECT_TRUE(header->dateLabel()->isHidden());
+    EXPECT_EQ(header->dateFrame(), CGRectZero);
+    EXPECT_EQ(header->titleFrame(), CGRectMake(40, 9, 248, 20));
 }
 
 TEST(ShortLookHeader, ShowsTheFirstIconBeforeTheAppsName) {

@@ -142,8 +142,7 @@ TEST(WidgetPlatterFields, KeyValueLookupFindsTheThreePrivateViews) {
     // The header's icons hold the widget's icon, as SpringBoard code reads them.
     const Ref<NSArray> icons = send<Ref<NSArray>()>(header.get(), sel<"icons">());
     EXPECT_EQ(icons->firstObject(), icon);
-    // The header shows the name in capitals.
-    EXPECT_EQ(objc::cast<MTPlatterHeaderContentView>(header)->title()->utf8(), "WEATHER");
+    EXPECT_EQ(objc::cast<MTPlatterHeaderContentView>(header)->title()->utf8(), "Weather");
     EXPECT_FALSE(valueForKey(platter.get(), "_noSuchView"));
 }
 
@@ -194,8 +193,7 @@ TEST(WidgetPlatterFields, NameAndIconsReachTheHeaderWhenEverTheyAreSet) {
         }
         const auto header = objc::cast<MTPlatterHeaderContentView>(
             valueForKey(platter.get(), "_headerContentView"));
-        EXPECT_EQ(header->title()->utf8(), "NOTES");
-        EXPECT_EQ(platter->title()->utf8(), "Notes");
+        EXPECT_EQ(header->title()->utf8(), "Notes");
         EXPECT_EQ(header->icons()->firstObject(), icon);
         EXPECT_EQ(platter->icons()->firstObject(), icon);
     }

@@ -342,4 +342,64 @@ TEST(LabelText, WrapsOntoAsManyLinesAsAllowedAndFit) {
     }
 }
 
+// A cut is always marked: the last line kept ends in an ellipsis, also when
+// the cut falls on a line break of the text, and line breaks count as lines.
+TEST(LabelText, CutToItsLinesEndsInAnEllipsisAndHonoursLineBreaks) {
+    const std::string ellipsis = "\u2026";
+    const struct {
+        std::string name;
+        std::string text;
+        long lines;
+        CGFloat width;
+        std::string shown; // the text as laid out; empty: not checked
+        int shownLines;
+        bool cut;
+    } cases[] = {
+        {"a break in one line", "Lunch?\nAt one", 1, 0, "Lunch?" + ellipsis, 1, true},
+        {"breaks within the lines", "one\ntwo\nthree", 4, 300, "one\ntwo\nthree", 3, false},
+        {"breaks past the lines", "one\ntwo\nthree\nfour\nfive", 4, 300,
+         "one\ntwo\nthree\nfour" + ellipsis, 4, true},
+        {"an empty line kept", "one\n\nthree", 0, 300, "one\n\nthree", 3, false},
+        {"a break past a wrapped line", "Are we still on for lunch tomorrow?\nBring notes", 2, 120,
+         "", 2, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const lumin::uikit::TextStyle style{
+            .text = c.text, .pointSize = 15, .maximumLines = c.lines};
+        const auto layout = lumin::uikit::TextLayout::forMeasuring(style, c.width);
+        EXPECT_EQ(layout.lineCount(), c.shownLines);
+        EXPECT_EQ(layout.isCut(), c.cut);
+        if (!c.shown.empty()) {
+            EXPECT_EQ(layout.text(), c.shown);
+        }
+    }
+}
+
+TEST(LabelText, CutToTheHeightDrawnEndsInAnEllipsisAtALineBreakToo) {
+    const lumin::uikit::TextStyle style{
+        .text = "one\ntwo\nthree", .pointSize = 15, .maximumLines = 0};
+    auto layout = lumin::uikit::TextLayout::forMeasuring(style, 300);
+    const CGFloat line = layout.size().height / 3;
+    layout.limitHeight(2.5 * line);
+    EXPECT_EQ(layout.lineCount(), 2);
+    EXPECT_TRUE(layout.isCut());
+    EXPECT_EQ(layout.text(), "one\ntwo\u2026");
+    // Less than a line still shows the first.
+    layout.limitHeight(line / 2);
+    EXPECT_EQ(layout.text(), "one\u2026");
+}
+
+TEST(LabelSize, OfTextCutToFourLinesIsFourLinesTall) {
+    const auto oneLine = labelWith("X", 15)->sizeThatFits(CGSizeZero).height;
+    const auto label = labelWith("Milk\nEggs\nBread\nButter\nCheese\nApples", 15);
+    label->setNumberOfLines(4);
+    EXPECT_EQ(std::lround(label->sizeThatFits(CGSizeMake(300, 0)).height / oneLine), 4);
+    // Drawn in that height, the fourth line shows: the text is not cut to fewer.
+    label->setFrame(CGRect{{0, 0}, label->sizeThatFits(CGSizeMake(300, 0))});
+    const auto ink = inkOf(drawnOnCanvas(label, label->frame().size));
+    ASSERT_TRUE(ink);
+    EXPECT_GT(ink->bottom, 3 * oneLine);
+}
+
 } // namespace
