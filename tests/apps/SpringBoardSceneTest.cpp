@@ -1,6 +1,7 @@
 // `lumin springboard --scene` run as a person runs it: the example scene's
 // report, and clear errors for input that cannot be used.
 
+#include "apps/springboard/BeforeAfterSheet.h"
 #include "colour/UIColor+Lumin.h"
 #include "platform/foundation/NSData.h"
 #include "platform/graphics/ImageDecoder.h"
@@ -254,6 +255,21 @@ TEST(SpringBoardCommand, DrawsThePhoneNamedByDevice) {
         EXPECT_EQ(size.width, 2 * c.width);
         EXPECT_EQ(size.height, c.height);
     }
+}
+
+TEST(SpringBoardCommand, TheSheetsPanelsAreDrawnForTheDevice) {
+    DeviceRootFixture device;
+    TemporaryFolder outputs;
+    const fs::path scene = outputs.write("empty.json", "{}");
+    const fs::path sheet = outputs.path() / "sheet.png";
+    const ToolRun run = springBoard(
+        device, {"--device", "se2", "--scene", scene.string(), "--sheet", sheet.string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    // Two columns of two-page panels, 375 points a page, at the phone's 2 pixels a point.
+    const double panelWidth = 2 * 375;
+    using lumin::apps::SheetLayout;
+    EXPECT_EQ(pictureSize(sheet).width,
+              2 * (2 * SheetLayout::margin + SheetLayout::gap + 2 * panelWidth));
 }
 
 TEST(SpringBoardCommand, AnUnknownDeviceIsRefusedWithTheNamesToChooseFrom) {
