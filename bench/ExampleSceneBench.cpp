@@ -109,7 +109,7 @@ void RenderExampleScene(benchmark::State& state) {
         if (!stage) {
             break;
         }
-        auto pixels = renderer.render(stage->lockScreen().coverSheet());
+        auto pixels = renderer.render(stage->lockScreen().pagesView());
         if (!pixels) {
             state.SkipWithError(pixels.error().message.c_str());
             break;
@@ -135,7 +135,7 @@ void WriteExampleScenePng(benchmark::State& state) {
         if (!stage) {
             break;
         }
-        auto written = renderer.writePng(stage->lockScreen().coverSheet(), file, compression);
+        auto written = renderer.writePng(stage->lockScreen().pagesView(), file, compression);
         if (!written) {
             state.SkipWithError(written.error().message.c_str());
             break;

@@ -83,7 +83,7 @@ void RenderLockScreen(benchmark::State& state) {
     const LockScreen screen = exampleLockScreen();
     const lumin::uikit::ViewRenderer renderer(3);
     for (auto _ : state) {
-        auto pixels = renderer.render(screen.coverSheet());
+        auto pixels = renderer.render(screen.pagesView());
         if (!pixels) {
             state.SkipWithError(pixels.error().message.c_str());
             break;
@@ -100,7 +100,7 @@ void WriteLockScreenPng(benchmark::State& state) {
         std::filesystem::temp_directory_path() /
         ("lumin-render-bench-" + std::to_string(::getpid()) + ".png");
     for (auto _ : state) {
-        auto written = renderer.writePng(screen.coverSheet(), file);
+        auto written = renderer.writePng(screen.pagesView(), file);
         if (!written) {
             state.SkipWithError(written.error().message.c_str());
             break;

@@ -1,5 +1,6 @@
 #include "apps/springboard/LockScreenStage.h"
 
+#include "apps/springboard/DefaultWallpaper.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/NSArray.h"
 #include "platform/foundation/NSDate.h"
@@ -99,26 +100,18 @@ Ref<NSDate> dateOf(const Scene::Notification::Time& time) {
                             : springboard::minutesBeforeLockScreenNow(time.minutes));
 }
 
-// The bottom of what the page shows, below which it is empty.
-CGFloat contentBottom(const Ref<CSCoverSheetView>& page) {
-    CGFloat bottom = 0;
-    for (const Ref<UIView>& view :
-         {Ref<UIView>(page->notificationListView()), Ref<UIView>(page->widgetStackView()),
-          page->adjunctItemView()}) {
-        if (view && view->frame().size.height > 0) {
-            bottom = std::max(bottom, CGRectGetMaxY(view->frame()));
-        }
-    }
-    return bottom;
-}
-
 } // namespace
 
 LockScreenStage::LockScreenStage(const Scene& scene, const SceneImages& images) {
     if (scene.style != UIUserInterfaceStyleUnspecified) {
         setStyle(scene.style);
     }
-    lockScreen_.setWallpaper(images.image(scene.wallpaper));
+    Ref<UIImage> wallpaper = images.image(scene.wallpaper);
+    if (!wallpaper) {
+        const Ref<UIScreen> screen = UIScreen::mainScreen();
+        wallpaper = defaultWallpaper(screen->bounds().size, screen->scale());
+    }
+    lockScreen_.setWallpaper(wallpaper);
     const Ref<SBIconModel> icons = SBIconController::sharedInstance()->iconModel();
     // The artwork each app's icon was last installed from: a notification
     // showing that artwork shows the icon model's image of it.
@@ -202,15 +195,12 @@ void LockScreenStage::setTrack(std::optional<mediaremote::Track> track) {
 void LockScreenStage::settle() {
     dispatch::RunLoop& loop = dispatch::RunLoop::main();
     loop.runUntilIdle();
-    // The page is as tall as the screen, or as its content when that runs
-    // longer, so that a picture of it shows every platter.
-    const Ref<CSCoverSheetView>& page = lockScreen_.coverSheet();
-    const CGFloat height = std::max(UIScreen::mainScreen()->bounds().size.height,
-                                    contentBottom(page) + CSCoverSheetView::widgetSpacing);
-    CGRect frame = page->frame();
-    if (frame.size.height != height) {
-        frame.size.height = height;
-        page->setFrame(frame);
+    // The pages are as tall as the screen, or as their content when that
+    // runs longer, so that a picture of them shows every platter.
+    const CGFloat height =
+        std::max(UIScreen::mainScreen()->bounds().size.height, lockScreen_.heightForContent());
+    if (lockScreen_.coverSheet()->frame().size.height != height) {
+        lockScreen_.setPageHeight(height);
         loop.runUntilIdle();
     }
 }

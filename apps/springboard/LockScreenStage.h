@@ -22,7 +22,8 @@ namespace lumin::apps {
 // Main thread only, as the views are.
 class LockScreenStage {
 public:
-    // Sets the display's style and the wallpaper, installs each
+    // Sets the display's style and the wallpaper (the default one when the
+    // scene names none), installs each
     // notification's icon as its app's icon in SpringBoard's icon model (so
     // whatever asks SpringBoard for that app's icon gets it), shows the
     // notifications with the scene's first on top, each with its app's name
@@ -45,7 +46,7 @@ public:
     void setTrack(std::optional<mediaremote::Track> track);
 
     // Runs the main loop until every layout pass has run and nothing is left
-    // queued. The page is then as tall as the screen, or taller when its
+    // queued. The pages are then as tall as the screen, or taller when their
     // platters run longer (as a capture scrolled through the whole page).
     void settle();
 

@@ -17,6 +17,8 @@
 #include "platform/foundation/ResourceLimits.h"
 #include "platform/objc/Message.h"
 #include "platform/springboard/BBBulletin.h"
+#include "platform/uikit/DeviceModel.h"
+#include "platform/uikit/UIScreen.h"
 
 #include <atomic>
 #include <chrono>
@@ -63,6 +65,15 @@ void printSettings(ModuleSettingsFunction read) {
                          style, static_cast<double>(alpha), enabled ? "true" : "false");
         }
     }
+}
+
+std::string deviceHelp() {
+    std::string help = "The phone the display stands for (default 11pro):";
+    for (const uikit::DeviceModel& model : uikit::deviceModels) {
+        help += " " + std::string(model.name) + " (" + std::string(model.displayName) + "),";
+    }
+    help.back() = '.';
+    return help;
 }
 
 void complain(const std::string& problem) {
@@ -203,7 +214,7 @@ int runStandIn(const SpringBoardOptions& options, dispatch::RunLoop& loop,
 int drawSheet(const SpringBoardOptions& options, const std::atomic<bool>& stopped) {
     SheetRequest request{
         .program = "/proc/self/exe",
-        .arguments = {"--device-root", options.deviceRoot.string()},
+        .arguments = {"--device-root", options.deviceRoot.string(), "--device", options.device},
         .standardInputScene = std::nullopt,
         .sheet = *options.sheet,
         .scale = options.sheetScale,
@@ -228,6 +239,15 @@ int drawSheet(const SpringBoardOptions& options, const std::atomic<bool>& stoppe
 
 int runSpringBoard(const SpringBoardOptions& options) {
     auto& loop = dispatch::RunLoop::main();
+    // The phone first: the lock screen's geometry and the sheet's panels'
+    // scale follow it.
+    const uikit::DeviceModel* device = uikit::deviceModelNamed(options.device);
+    if (!device) {
+        complain("unknown device " + options.device + ": choose one of " +
+                 uikit::deviceModelNames());
+        return 1;
+    }
+    UIScreen::mainScreen()->setDevice(*device);
     // Made before any thread starts, so that every thread leaves the stop
     // signals to it. A live session stops after its command under way and
     // writes its outputs; otherwise the loop's run ends.
@@ -246,14 +266,16 @@ int runSpringBoard(const SpringBoardOptions& options) {
 void configureSpringBoardCommand(CLI::App& command, SpringBoardOptions& options, int& exitCode) {
     options.deviceRoot = defaultDeviceRoot();
     command.add_option("--device-root", options.deviceRoot, deviceRootHelp);
+    command.add_option("--device", options.device, deviceHelp());
     command.add_option(
         "--scene", options.scene,
         "A lock-screen scene (JSON) to show, - for standard input; image paths are relative to "
         "its folder (to the current folder for standard input)");
     command
         .add_option("--render", options.render,
-                    "Draw the lock screen into this PNG file: the phone's width and scale, as "
-                    "tall as the screen or the page")
+                    "Draw the lock screen into this PNG file: the Today view and the lock "
+                    "screen side by side, each the phone's width, at its scale, as tall as the "
+                    "screen or the page")
         ->check(pictureFileValidator());
     command.add_option("--report", options.report,
                        "Write the colours the views hold as JSON to this file (- for standard "

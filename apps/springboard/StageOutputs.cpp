@@ -23,7 +23,7 @@ std::string StageOutputs::writeRender(const LockScreenStage& stage) const {
         renderer = std::make_shared<uikit::ViewRenderer>();
     }
     lumin::Result<uikit::WrittenImage> written =
-        renderer->writePng(stage.lockScreen().coverSheet(), *render, pictureCompression);
+        renderer->writePng(stage.lockScreen().pagesView(), *render, pictureCompression);
     return written ? std::string() : written.error().message;
 }
 

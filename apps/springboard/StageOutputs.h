@@ -12,8 +12,9 @@
 namespace lumin::apps {
 
 // The files the stand-in writes about its lock screen, as named on its
-// command line: the picture of the page (`--render`, a PNG at the main
-// screen's size and scale) and the report of the views' colours
+// command line: the picture of the pages (`--render`, a PNG of the Today
+// view and the lock screen side by side, each the main screen's width, at
+// its scale) and the report of the views' colours
 // (`--report`, "-" for standard output). Each file is replaced whole, so
 // that a program watching it never reads half of one.
 struct StageOutputs {

@@ -8,6 +8,7 @@
 #include "apps/studio/DroppedImages.h"
 #include "apps/studio/StudioOutputs.h"
 #include "apps/studio/StudioRequests.h"
+#include "platform/uikit/DeviceModel.h"
 
 #include <atomic>
 #include <cerrno>
@@ -112,6 +113,8 @@ void configureStudioCommand(CLI::App& command, StudioOptions& options, int& exit
                        "The device root both stand-ins run on (default: $LUMIN_DEVICE_ROOT, else "
                        "the build's)");
     command.add_option("--scene", options.scene, "The lock screen's scene (JSON)");
+    command.add_option("--device", options.device,
+                       "The phone the lock screen is drawn for (see lumin springboard --help)");
     command.add_option("--port", options.port,
                        "The port on 127.0.0.1 to serve the page at (0, the default: any free one)");
     command.callback([&options, &exitCode] { exitCode = runStudio(options); });
@@ -151,6 +154,11 @@ int serve(const StudioOptions& options, StopRequest& stop) {
             style = "dark";
         }
     }
+    if (options.device && !uikit::deviceModelNamed(*options.device)) {
+        std::cerr << "lumin studio: unknown device " << *options.device << ": choose one of "
+                  << uikit::deviceModelNames() << "\n";
+        return 1;
+    }
     if (!std::filesystem::is_directory(options.deviceRoot)) {
         std::cerr << "lumin studio: " << options.deviceRoot.string()
                   << ": the device root does not exist\n";
@@ -177,6 +185,10 @@ int serve(const StudioOptions& options, StopRequest& stop) {
                                               output(StudioOutput::LockScreenPicture),
                                               "--report",
                                               output(StudioOutput::LockScreenReport)};
+    if (options.device) {
+        springBoardWords.push_back("--device");
+        springBoardWords.push_back(*options.device);
+    }
     if (options.scene) {
         springBoardWords.push_back("--scene");
         springBoardWords.push_back(std::filesystem::absolute(*options.scene).string());

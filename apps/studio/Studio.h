@@ -4,16 +4,18 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 
 namespace lumin::apps {
 
 struct StudioOptions {
     std::filesystem::path deviceRoot;
     std::optional<std::filesystem::path> scene;
-    std::uint16_t port = 0; // 0: any free port
+    std::optional<std::string> device; // none: the SpringBoard stand-in's default
+    std::uint16_t port = 0;            // 0: any free port
 };
 
-// `lumin studio [--device-root DIR] [--scene FILE] [--port N]`: runs the
+// `lumin studio [--device-root DIR] [--scene FILE] [--device NAME] [--port N]`: runs the
 // SpringBoard and Settings app stand-ins on the device root as children,
 // serves the page that shows both on 127.0.0.1 and prints its address on
 // standard output, until SIGINT, SIGTERM or the page's stop; then ends both

@@ -5,6 +5,7 @@
 #include "platform/objc/MessageSend.h"
 #include "platform/springboard/CSAdjunctItemView.h"
 #include "platform/springboard/CSCoverSheetView.h"
+#include "platform/springboard/CSStatusBarView.h"
 #include "platform/springboard/NCNotificationListCell.h"
 #include "platform/springboard/NCNotificationListView.h"
 #include "platform/springboard/NCNotificationRequest.h"
@@ -18,6 +19,8 @@
 #include "platform/uikit/UIScreen.h"
 #include "platform/uikit/UIStackView.h"
 #include "platform/uikit/render/UILabel.h"
+
+#include <algorithm>
 
 namespace lumin::springboard {
 
@@ -49,9 +52,35 @@ std::vector<Ref<T>> viewsOf(const Ref<NSArray>& array) {
 LockScreen::LockScreen() : LockScreen(UIScreen::mainScreen()->bounds()) {}
 
 LockScreen::LockScreen(CGRect frame)
-    : window_(objc::make<UIWindow>()), coverSheet_(CSCoverSheetView::create(frame)) {
+    : window_(objc::make<UIWindow>()),
+      pagesView_(objc::cast<UIView>(objc::alloc<UIView>()->init())),
+      todayView_(SBTodayView::create(CGRectMake(0, 0, frame.size.width, frame.size.height))),
+      coverSheet_(CSCoverSheetView::create(
+          CGRectMake(frame.size.width, 0, frame.size.width, frame.size.height))) {
     window_->setFrame(frame);
-    window_->addSubview(coverSheet_);
+    // Scrolled to the cover sheet: the Today view is off the screen's left.
+    pagesView_->setFrame(CGRectMake(-frame.size.width, 0, 2 * frame.size.width, frame.size.height));
+    // Each page shows only what lies on its screen: a cell swiped open runs
+    // off the cover sheet's edge, not into the Today view.
+    todayView_->setClipsToBounds(true);
+    coverSheet_->setClipsToBounds(true);
+    pagesView_->addSubview(todayView_);
+    pagesView_->addSubview(coverSheet_);
+    window_->addSubview(pagesView_);
+}
+
+void LockScreen::setPageHeight(CGFloat height) {
+    for (const Ref<UIView>& view :
+         {pagesView_, Ref<UIView>(todayView_), Ref<UIView>(coverSheet_)}) {
+        CGRect frame = view->frame();
+        frame.size.height = height;
+        view->setFrame(frame);
+    }
+}
+
+CGFloat LockScreen::heightForContent() const {
+    return std::max(coverSheet_->heightForContent(),
+                    todayView_->contentBottom() + SBTodayView::widgetSpacing);
 }
 
 LockScreen::~LockScreen() = default;
@@ -74,9 +103,9 @@ Ref<WGWidgetPlatterView> LockScreen::addWidget(const Widget& widget) {
     const Ref<WGWidgetPlatterView> platter = WGWidgetPlatterView::create();
     platter->setTitle(NSString::from(widget.name));
     platter->setIcons(iconsOf(widget.icon));
-    coverSheet_->widgetStackView()->addArrangedSubview(platter);
-    // The column grew: the cover sheet gives it its new height.
-    coverSheet_->setNeedsLayout();
+    todayView_->widgetStackView()->addArrangedSubview(platter);
+    // The column grew: the Today view gives it its new height.
+    todayView_->setNeedsLayout();
     return platter;
 }
 
@@ -98,14 +127,21 @@ Ref<CSAdjunctItemView> LockScreen::mediaItem() const {
 }
 
 void LockScreen::setWallpaper(Ref<UIImage> wallpaper) {
+    todayView_->wallpaperView()->setImage(wallpaper);
     coverSheet_->wallpaperView()->setImage(wallpaper);
 }
 
 void LockScreen::setClock(const std::string& time, const std::string& date) {
     coverSheet_->timeLabel()->setText(NSString::from(time));
     coverSheet_->dateLabel()->setText(NSString::from(date));
+    todayView_->dateLabel()->setText(NSString::from(date));
+    for (const Ref<CSStatusBarView>& bar : {coverSheet_->statusBar(), todayView_->statusBar()}) {
+        bar->timeLabel()->setText(NSString::from(time));
+        bar->setNeedsLayout();
+    }
     // Their heights follow their text.
     coverSheet_->setNeedsLayout();
+    todayView_->setNeedsLayout();
 }
 
 Ref<NCNotificationListView> LockScreen::notificationList() const {
@@ -128,7 +164,7 @@ std::vector<Ref<NCNotificationShortLookView>> LockScreen::notificationPlatters()
 }
 
 std::vector<Ref<WGWidgetPlatterView>> LockScreen::widgetPlatters() const {
-    return viewsOf<WGWidgetPlatterView>(coverSheet_->widgetStackView()->arrangedSubviews());
+    return viewsOf<WGWidgetPlatterView>(todayView_->widgetStackView()->arrangedSubviews());
 }
 
 } // namespace lumin::springboard

@@ -8,6 +8,7 @@
 #include "platform/springboard/NCNotificationListCell.h"
 #include "platform/springboard/NCNotificationListView.h"
 #include "platform/springboard/NCNotificationShortLookView.h"
+#include "platform/springboard/SBTodayView.h"
 #include "platform/springboard/WGWidgetPlatterView.h"
 #include "platform/uikit/UIImage.h"
 #include "platform/uikit/UIWindow.h"
@@ -18,9 +19,11 @@
 namespace lumin::springboard {
 
 // Builds the lock screen the way SpringBoard fills it, for hosts and tests:
-// a cover sheet (a root view that follows the display's interface style)
-// with the media item under the clock, the notification list and the column
-// of widget platters. Notifications go in through the list's
+// two pages side by side in a window as large as the screen, the Today view
+// on the left (with the column of widget platters) and the cover sheet on
+// the right (the media item under the clock and the notification list), the
+// window showing the cover sheet; both follow the display's interface
+// style. Notifications go in through the list's
 // `insertNotificationRequest:`, newest on top; widget platters and the media
 // item are made with alloc and `initWithFrame:`, so that whatever watches
 // those sees them as SpringBoard's own. Nothing is laid out until the main
@@ -45,7 +48,7 @@ public:
         Ref<UIImage> icon{}; // none: no icon
     };
 
-    // A cover sheet as large as the main screen.
+    // Pages as large as the main screen.
     LockScreen();
     explicit LockScreen(CGRect frame);
     LockScreen(LockScreen&&) noexcept = default;
@@ -56,7 +59,8 @@ public:
 
     // Shows the notification on top of the list; answers its cell.
     Ref<NCNotificationListCell> addNotification(const Notification& notification);
-    // Adds a platter at the bottom of the widget column; answers it.
+    // Adds a platter at the bottom of the Today view's widget column;
+    // answers it.
     Ref<WGWidgetPlatterView> addWidget(const Widget& widget);
     // Shows the media item between the clock and the list, as SpringBoard
     // does while something plays or has played; answers it. A second call
@@ -64,14 +68,24 @@ public:
     Ref<CSAdjunctItemView> showMediaItem();
     // Takes the media item off the cover sheet and lets go of it.
     void hideMediaItem();
-    // The picture behind the page, filling it; none for none.
+    // The picture behind both pages, filling each; none for none.
     void setWallpaper(Ref<UIImage> wallpaper);
-    // The time and the date the page shows ("9:41" and the platform's date
+    // The time and the date the pages show ("9:41" and the platform's date
     // until set, so that pictures of it come out alike).
     void setClock(const std::string& time, const std::string& date);
 
-    // The root of the tree.
+    // The lock screen's page.
     const Ref<CSCoverSheetView>& coverSheet() const { return coverSheet_; }
+    // The page left of it.
+    const Ref<SBTodayView>& todayView() const { return todayView_; }
+    // Both pages side by side, the Today view first: what a picture of the
+    // lock screen shows. Twice the screen's width.
+    const Ref<UIView>& pagesView() const { return pagesView_; }
+    // Makes both pages this tall (the picture of a page scrolled through).
+    void setPageHeight(CGFloat height);
+    // Once laid out: the height each page needs to show all it holds, the
+    // taller of the two.
+    CGFloat heightForContent() const;
     // The window the cover sheet fills, as on the phone: it follows the
     // display's style and takes touches.
     const Ref<UIWindow>& window() const { return window_; }
@@ -86,6 +100,8 @@ public:
 
 private:
     Ref<UIWindow> window_;
+    Ref<UIView> pagesView_;
+    Ref<SBTodayView> todayView_;
     Ref<CSCoverSheetView> coverSheet_;
 };
 

@@ -47,6 +47,13 @@ void UIScreen::setDisplayScale(CGFloat scale) {
     scale_ = scale;
 }
 
+void UIScreen::setDevice(const lumin::uikit::DeviceModel& device) {
+    lumin::uikit::requireMainThread("UIScreen::setDevice");
+    device_ = device;
+    scale_ = device.scale;
+    size_ = device.size;
+}
+
 void UIScreen::setDisplaySize(CGSize size) {
     lumin::uikit::requireMainThread("UIScreen::setDisplaySize");
     size_ = size;

@@ -4,6 +4,7 @@
 #include "platform/objc/Message.h"
 #include "platform/objc/NSObject.h"
 #include "platform/objc/WeakRef.h"
+#include "platform/uikit/DeviceModel.h"
 #include "platform/uikit/UITraitCollection.h"
 
 #include <atomic>
@@ -41,7 +42,13 @@ public:
     // The display's own traits: what a root view without an override has.
     Ref<UITraitCollection> traitCollection() const;
 
+    // The phone the display stands for (the iPhone 11 Pro unless the host
+    // says otherwise): what the lock screen's geometry follows.
+    const lumin::uikit::DeviceModel& device() const { return device_; }
+
     // ---- host settings: C++ only, main thread -------------------------------
+    // The phone's size, scale and kind at once.
+    void setDevice(const lumin::uikit::DeviceModel& device);
     void setDisplayScale(CGFloat scale);
     void setDisplaySize(CGSize size);
     UIUserInterfaceStyle displayUserInterfaceStyle() const {
@@ -61,8 +68,9 @@ private:
     // (the stand-in for none is the only one ever made there) do not join.
     void addWindow(UIWindow* window);
 
-    CGFloat scale_ = 3.0;
-    CGSize size_{375.0, 812.0};
+    lumin::uikit::DeviceModel device_ = lumin::uikit::defaultDeviceModel;
+    CGFloat scale_ = device_.scale;
+    CGSize size_ = device_.size;
     // Atomic because a view constructor off the main thread reads it too.
     std::atomic<UIUserInterfaceStyle> style_{UIUserInterfaceStyleLight};
 

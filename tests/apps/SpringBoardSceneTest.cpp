@@ -1,6 +1,7 @@
 // `lumin springboard --scene` run as a person runs it: the example scene's
 // report, and clear errors for input that cannot be used.
 
+#include "apps/springboard/BeforeAfterSheet.h"
 #include "colour/UIColor+Lumin.h"
 #include "platform/foundation/NSData.h"
 #include "platform/graphics/ImageDecoder.h"
@@ -107,8 +108,9 @@ TEST(SpringBoardScene, AReportFileIsWrittenWholeAndNothingElseIsLeftBeside) {
     EXPECT_THAT(unwritable.err, HasSubstr("cannot write /nonexistent/dir/report.json"));
 }
 
-// The picture of the page: the phone's width at its scale, and as tall as
-// the screen or as the page's platters when they run longer.
+// The picture of the pages: the Today view and the lock screen side by side,
+// each the phone's width at its scale, and as tall as the screen or as the
+// pages' platters when they run longer.
 lumin::graphics::ImageInfo pictureSize(const fs::path& png) {
     const std::string bytes = readFile(png);
     lumin::Result<lumin::graphics::ImageInfo> info = lumin::graphics::readImageInfo(
@@ -117,7 +119,7 @@ lumin::graphics::ImageInfo pictureSize(const fs::path& png) {
     return info ? info.value() : lumin::graphics::ImageInfo{};
 }
 
-TEST(SpringBoardScene, DrawsThePageAtThePhonesWidthAndScaleTallEnoughForEveryPlatter) {
+TEST(SpringBoardScene, DrawsBothPagesAtThePhonesWidthAndScaleTallEnoughForEveryPlatter) {
     DeviceRootFixture device;
     TemporaryFolder outputs;
     const fs::path example = outputs.path() / "example.png";
@@ -125,8 +127,8 @@ TEST(SpringBoardScene, DrawsThePageAtThePhonesWidthAndScaleTallEnoughForEveryPla
         device, {"--scene", exampleScene.string(), "--render", example.string(), "--report", "-"});
     ASSERT_EQ(run.status, 0) << run.err;
     const lumin::graphics::ImageInfo size = pictureSize(example);
-    EXPECT_EQ(size.width, 375 * 3);
-    // Six notifications, the media item and two widgets run past one screen.
+    EXPECT_EQ(size.width, 2 * 375 * 3);
+    // Six notifications and the media item run past one screen.
     EXPECT_GT(size.height, 812 * 3);
 
     const fs::path small = outputs.path() / "small.png";
@@ -231,6 +233,104 @@ TEST_F(BadScenes, AnUnknownKeyIsWarnedAboutAndTheSceneStillShows) {
     ASSERT_EQ(report["notifications"].size(), 1u);
     EXPECT_EQ(report["notifications"][0]["material"],
               expectedTint(folder.path() / "good.png", false));
+}
+
+TEST(SpringBoardCommand, DrawsThePhoneNamedByDevice) {
+    DeviceRootFixture device;
+    TemporaryFolder outputs;
+    const fs::path scene = outputs.write("empty.json", "{}");
+    const struct {
+        std::string name;
+        unsigned width; // pixels of one page
+        unsigned height;
+    } cases[] = {
+        {"se2", 375 * 2, 667 * 2},
+        {"8plus", 414 * 3, 736 * 3},
+        {"11", 414 * 2, 896 * 2},
+        {"11promax", 414 * 3, 896 * 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path picture = outputs.path() / (c.name + ".png");
+        const ToolRun run = springBoard(
+            device, {"--device", c.name, "--scene", scene.string(), "--render", picture.string()});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const lumin::graphics::ImageInfo size = pictureSize(picture);
+        EXPECT_EQ(size.width, 2 * c.width);
+        EXPECT_EQ(size.height, c.height);
+    }
+}
+
+TEST(SpringBoardCommand, TheSheetsPanelsAreDrawnForTheDevice) {
+    DeviceRootFixture device;
+    TemporaryFolder outputs;
+    const fs::path scene = outputs.write("empty.json", "{}");
+    const fs::path sheet = outputs.path() / "sheet.png";
+    const ToolRun run = springBoard(
+        device, {"--device", "se2", "--scene", scene.string(), "--sheet", sheet.string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    // Two columns of two-page panels, 375 points a page, at the phone's 2 pixels a point.
+    const double panelWidth = 2 * 375;
+    using lumin::apps::SheetLayout;
+    EXPECT_EQ(pictureSize(sheet).width,
+              2 * (2 * SheetLayout::margin + SheetLayout::gap + 2 * panelWidth));
+}
+
+TEST(SpringBoardCommand, AnUnknownDeviceIsRefusedWithTheNamesToChooseFrom) {
+    DeviceRootFixture device;
+    const ToolRun run = springBoard(device, {"--device", "iphone12", "--report", "-"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "lumin springboard: unknown device iphone12: choose one of se2, 8, 8plus, "
+                       "11, 11pro, 11promax\n");
+    EXPECT_EQ(run.out, "") << "nothing is reported";
+}
+
+TEST(SpringBoardScene, WithoutAWallpaperBothPagesAreOpaqueAndDarkUnderTheWhiteClock) {
+    DeviceRootFixture device;
+    TemporaryFolder outputs;
+    const fs::path scene = outputs.write("plain.json", R"({"style": "light"})");
+    const struct {
+        std::string device;
+        int scale;
+    } cases[] = {{"11pro", 3}, {"8", 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.device);
+        const fs::path picture = outputs.path() / (c.device + ".png");
+        const ToolRun run = springBoard(device, {"--device", c.device, "--scene", scene.string(),
+                                                 "--render", picture.string()});
+        ASSERT_EQ(run.status, 0) << run.err;
+        lumin::Result<lumin::graphics::Bitmap> decoded = lumin::graphics::loadImageFile(picture);
+        ASSERT_TRUE(decoded);
+        const lumin::graphics::Bitmap& bitmap = decoded.value();
+        const int w = bitmap.width();
+        const int h = bitmap.height();
+        // The corners of both pages, and where they meet.
+        for (const auto& [x, y] :
+             {std::pair{0, 0}, std::pair{w - 1, 0}, std::pair{0, h - 1}, std::pair{w - 1, h - 1},
+              std::pair{w / 2 - 1, h / 2}, std::pair{w / 2, h / 2}}) {
+            const std::uint8_t* pixel = bitmap.row(y) + 4 * x;
+            EXPECT_EQ(pixel[3], 255) << x << "," << y;
+            // Dark enough that white reads on it.
+            EXPECT_LT(0.2126 * pixel[0] + 0.7152 * pixel[1] + 0.0722 * pixel[2], 120)
+                << x << "," << y;
+        }
+    }
+}
+
+TEST(SpringBoardScene, TheTodayViewsWidgetsKeepLuminsTintsInTheReport) {
+    DeviceRootFixture device;
+    device.writeSettings(DeviceRootFixture::settingsXml("<key>colorizeWidgets</key><true/>"));
+    const ToolRun run = springBoard(device, {"--scene", exampleScene.string(), "--report", "-"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const json report = json::parse(run.out);
+    const json scene = json::parse(readFile(exampleScene));
+    ASSERT_EQ(report["widgets"].size(), scene["widgets"].size());
+    for (std::size_t i = 0; i < scene["widgets"].size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(report["widgets"][i]["name"], scene["widgets"][i]["name"]);
+        EXPECT_GT(report["widgets"][i]["background"]["alpha"].get<double>(), 0);
+        EXPECT_EQ(report["widgets"][i]["headerBackground"], report["widgets"][i]["background"]);
+    }
 }
 
 TEST(SpringBoardCommand, ADeviceRootThatDoesNotExistIsNamed) {

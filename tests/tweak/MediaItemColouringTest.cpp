@@ -20,6 +20,7 @@
 #include "platform/uikit/UIColor.h"
 #include "platform/uikit/UIImage.h"
 #include "platform/uikit/UIScreen.h"
+#include "platform/uikit/render/UILabel.h"
 #include "tests/platform/graphics/PngBuilder.h"
 #include "tests/tweak/DeviceRootFixture.h"
 #include "tests/tweak/LoadedLumin.h"
@@ -581,7 +582,10 @@ TEST_F(MediaItemColouring, AnItemWithoutAPlatterIsLaidOutAndSentTrackChangesWith
     settle();
     EXPECT_EQ(NowPlaying::requestCount(), requests);
     EXPECT_EQ(lastAnimation(), before) << "nothing was faded";
-    EXPECT_EQ(item->frame(), CGRectMake(8, 170, 359, 0));
+    // Under the date, where the list starts.
+    const CGFloat listTop =
+        CGRectGetMaxY(screen->coverSheet()->dateLabel()->frame()) + CSCoverSheetView::contentGap;
+    EXPECT_EQ(item->frame(), CGRectMake(8, listTop, 359, 0));
 }
 
 TEST_F(MediaItemColouring, AnItemOfASubclassMadeAtRunTimeIsTintedLikeAnyOther) {

@@ -256,4 +256,15 @@ TEST_P(StudioSignal, StopsItLeavingNothingBehind) {
 
 INSTANTIATE_TEST_SUITE_P(Signals, StudioSignal, ::testing::Values(SIGINT, SIGTERM));
 
+TEST(StudioCommand, AnUnknownDeviceIsRefusedBeforeAnythingStarts) {
+    DeviceRootFixture device;
+    const lumin::testing::ToolRun run = lumin::testing::runTool(
+        {"studio", "--device-root", device.root().string(), "--device", "iphone12"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "lumin studio: unknown device iphone12: choose one of se2, 8, 8plus, 11, "
+                       "11pro, 11promax\n");
+    EXPECT_EQ(run.out, "") << "no address: nothing is served";
+    EXPECT_TRUE(children().empty());
+}
+
 } // namespace

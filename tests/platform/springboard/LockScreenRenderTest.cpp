@@ -17,6 +17,7 @@
 #include "platform/springboard/NCNotificationListCellActionButtonsView.h"
 #include "platform/springboard/NCNotificationShortLookView.h"
 #include "platform/springboard/PLPlatterView.h"
+#include "platform/springboard/SBTodayView.h"
 #include "platform/springboard/WGWidgetPlatterView.h"
 #include "platform/uikit/CALayer.h"
 #include "platform/uikit/UIColor.h"
@@ -50,9 +51,12 @@ constexpr double scale = 3;
 // The wallpaper, opaque, so that every pixel of the page is too.
 constexpr Rgba wallpaperColour{0.0, 0.2, 0.4, 1.0};
 
-// Where a view's rectangle lies in the root's points.
+// Where a view's rectangle lies in the points of the page it is on (the
+// cover sheet or the Today view), which the tests draw as the root.
 CGRect rectInRoot(const Ref<UIView>& view, CGRect rect) {
-    for (Ref<UIView> at = view; at && at->superview(); at = at->superview()) {
+    for (Ref<UIView> at = view;
+         at && at->superview() && !objc::cast<CSCoverSheetView>(at) && !objc::cast<SBTodayView>(at);
+         at = at->superview()) {
         rect.origin.x += at->frame().origin.x;
         rect.origin.y += at->frame().origin.y;
     }
@@ -205,23 +209,27 @@ TEST_F(RenderedLockScreen, ShowsTheActionButtonsTitlesOnceRevealed) {
     }
 }
 
-TEST_F(RenderedLockScreen, ShowsTheWidgetsHeaderInRoundedPlatters) {
+TEST_F(RenderedLockScreen, ShowsTheWidgetsHeaderInCapitalsInRoundedPlattersOnTheTodayView) {
     const auto widget = screen.addWidget({.name = "Weather", .icon = solidIcon(255, 149, 0)});
     settle();
-    const lumin::graphics::Bitmap picture = ViewRenderer(scale).render(screen.coverSheet()).value();
+    const lumin::graphics::Bitmap picture = ViewRenderer(scale).render(screen.todayView()).value();
     const auto header = objc::cast<MTPlatterHeaderContentView>(
         objc::cast<UIView>(widget->subviews()->lastObject()));
     ASSERT_TRUE(header);
     EXPECT_EQ(header->titleLabel()->text()->utf8(), "WEATHER");
+    EXPECT_EQ(widget->title()->utf8(), "Weather") << "the name stays as given";
     const CGRect icon = rectInRoot(header->iconView(), header->iconView()->bounds());
     EXPECT_EQ(pixelUnder(picture, CGPoint{icon.origin.x + 10, icon.origin.y + 10}),
               (Pixel{255, 149, 0, 255}));
     const CGRect platter = rectInRoot(widget, widget->bounds());
     EXPECT_TRUE(drawsInside(picture, header->titleLabel(),
                             pixelUnder(picture, {platter.origin.x + 200, platter.origin.y + 3})));
-    // The platter's top corner shows the wallpaper, its rounded edge beside it.
-    EXPECT_EQ(pixelUnder(picture, platter.origin), wallpaperPixel);
-    EXPECT_NE(pixelUnder(picture, {platter.origin.x + 20, platter.origin.y + 1}), wallpaperPixel);
+    // The platter's top corner shows the Today view's dimmed wallpaper, its
+    // rounded edge beside it.
+    const Rgba dimmed = over(Rgba{0, 0, 0, SBTodayView::dimming}, wallpaperColour);
+    expectNear(pixelUnder(picture, platter.origin), dimmed);
+    EXPECT_NE(pixelUnder(picture, {platter.origin.x + 20, platter.origin.y + 1}),
+              pixelUnder(picture, platter.origin));
 }
 
 TEST_F(RenderedLockScreen, ShowsTheMediaItemsArtworkTitleAndArtistOnItsMaterial) {
@@ -263,9 +271,10 @@ TEST_F(RenderedLockScreen, ShowsTheClockAndDateTheHostSets) {
     lumin::graphics::Bitmap picture = ViewRenderer(scale).render(sheet).value();
     EXPECT_TRUE(drawsInside(picture, sheet->timeLabel(), wallpaperPixel));
     EXPECT_TRUE(drawsInside(picture, sheet->dateLabel(), wallpaperPixel));
-    // Everything above the clock's area is wallpaper or clock.
-    EXPECT_LE(sheet->timeLabel()->frame().origin.y + sheet->timeLabel()->frame().size.height,
-              CSCoverSheetView::clockAreaHeight);
+    // The time first, the date under it, and the list below both.
+    EXPECT_LT(CGRectGetMidY(sheet->timeLabel()->frame()), sheet->dateLabel()->frame().origin.y);
+    EXPECT_LE(CGRectGetMaxY(sheet->dateLabel()->frame()),
+              sheet->notificationListView()->frame().origin.y);
 
     // A wider time gets a wider line of ink, on the same layout pass.
     const CGFloat narrow = sheet->timeLabel()->sizeThatFits(CGSizeZero).width;
@@ -313,7 +322,7 @@ TEST(PlatterTexts, AreBlackInLightStyleAndWhiteInDarkStyle) {
         EXPECT_EQ(greyOf(ink), (std::pair{0.0, 1.0}));
     }
     EXPECT_EQ(greyOf(platter->headerContentView()->titleLabel()->textColor()).first, 0.0);
-    screen.coverSheet()->setOverrideUserInterfaceStyle(UIUserInterfaceStyleDark);
+    screen.pagesView()->setOverrideUserInterfaceStyle(UIUserInterfaceStyleDark);
     for (const auto& ink : inks()) {
         EXPECT_EQ(greyOf(ink), (std::pair{1.0, 1.0}));
     }

@@ -12,6 +12,7 @@
 #include "platform/springboard/WGWidgetPlatterView.h"
 #include "platform/uikit/UIScreen.h"
 #include "platform/uikit/UIStackView.h"
+#include "platform/uikit/render/UILabel.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -26,6 +27,16 @@ namespace {
 class LockScreenTree : public testing::Test {
 protected:
     LockScreen screen{CGRectMake(0, 0, 375, 812)};
+
+    // Where the list starts when no media item is shown: under the date.
+    CGFloat listTop() const {
+        return CGRectGetMaxY(screen.coverSheet()->dateLabel()->frame()) +
+               CSCoverSheetView::contentGap;
+    }
+    // Where the Today view's widget column starts: under its date.
+    CGFloat columnTop() const {
+        return CGRectGetMaxY(screen.todayView()->dateLabel()->frame()) + SBTodayView::columnGap;
+    }
 
     void addNotifications(int count) {
         for (int i = 0; i < count; ++i) {
@@ -44,14 +55,14 @@ TEST_F(LockScreenTree, IsLaidOutByTheLayoutPassNotBefore) {
     EXPECT_EQ(list->frame(), CGRectZero);
     settle();
 
-    // Below the clock: two 90-point rows with 8 between them, then the widget
-    // column, two 150-point platters with 8 between them.
-    EXPECT_EQ(list->frame(), CGRectMake(0, 170, 375, 188));
+    // Below the clock: two 90-point rows with 8 between them; on the Today
+    // view, the widget column, two 150-point platters with 8 between them.
+    EXPECT_EQ(list->frame(), CGRectMake(0, listTop(), 375, 188));
     const auto cells = screen.notificationCells();
     ASSERT_EQ(cells.size(), 2u);
     EXPECT_EQ(cells[0]->frame(), CGRectMake(8, 0, 359, 90));
     EXPECT_EQ(cells[1]->frame(), CGRectMake(8, 98, 359, 90));
-    EXPECT_EQ(screen.coverSheet()->widgetStackView()->frame(), CGRectMake(8, 366, 359, 308));
+    EXPECT_EQ(screen.todayView()->widgetStackView()->frame(), CGRectMake(8, columnTop(), 359, 308));
     const auto widgets = screen.widgetPlatters();
     ASSERT_EQ(widgets.size(), 2u);
     EXPECT_EQ(widgets[0]->frame(), CGRectMake(0, 0, 359, 150));
@@ -63,16 +74,18 @@ TEST_F(LockScreenTree, MakesRoomForNotificationsAddedOrRecycledLater) {
     addNotifications(1);
     screen.addWidget({.name = "Weather"});
     settle();
-    const auto column = screen.coverSheet()->widgetStackView();
-    EXPECT_EQ(column->frame().origin.y, 170 + 90 + 8);
+    const auto list = screen.notificationList();
+    EXPECT_EQ(list->frame(), CGRectMake(0, listTop(), 375, 90));
 
     addNotifications(1);
     settle();
-    EXPECT_EQ(column->frame().origin.y, 170 + 188 + 8);
+    EXPECT_EQ(list->frame(), CGRectMake(0, listTop(), 375, 188));
+    // The Today view's column is on a page of its own: the list moves nothing there.
+    EXPECT_EQ(screen.todayView()->widgetStackView()->frame().origin.y, columnTop());
 
     screen.notificationList()->recycleVisibleViews();
     settle();
-    EXPECT_EQ(column->frame().origin.y, 170);
+    EXPECT_EQ(list->frame().size.height, 0);
 }
 
 TEST_F(LockScreenTree, ShowsTheMediaItemBetweenTheClockAndTheList) {
@@ -85,10 +98,10 @@ TEST_F(LockScreenTree, ShowsTheMediaItemBetweenTheClockAndTheList) {
     EXPECT_EQ(item->superview(), screen.coverSheet());
     settle();
 
-    // Under the clock, inset like the widgets; the list and the column below it.
-    EXPECT_EQ(item->frame(), CGRectMake(8, 170, 359, 96));
-    EXPECT_EQ(screen.notificationList()->frame(), CGRectMake(0, 274, 375, 90));
-    EXPECT_EQ(screen.coverSheet()->widgetStackView()->frame(), CGRectMake(8, 372, 359, 150));
+    // Under the date at the top of the list, inset like the platters; the
+    // list below it.
+    EXPECT_EQ(item->frame(), CGRectMake(8, listTop(), 359, 96));
+    EXPECT_EQ(screen.notificationList()->frame(), CGRectMake(0, listTop() + 104, 375, 90));
     EXPECT_EQ(item->platterView()->frame(), CGRectMake(0, 0, 359, 96));
 }
 
@@ -96,18 +109,18 @@ TEST_F(LockScreenTree, HidingTheMediaItemGivesItsRoomBackAndLetsItGo) {
     addNotifications(1);
     WeakRef<CSAdjunctItemView> item = screen.showMediaItem();
     settle();
-    EXPECT_EQ(screen.notificationList()->frame().origin.y, 274);
+    EXPECT_EQ(screen.notificationList()->frame().origin.y, listTop() + 104);
 
     screen.hideMediaItem();
     settle();
     EXPECT_FALSE(screen.mediaItem());
     EXPECT_FALSE(item.lock());
-    EXPECT_EQ(screen.notificationList()->frame().origin.y, 170);
+    EXPECT_EQ(screen.notificationList()->frame().origin.y, listTop());
 
     // Shown again: a new item.
     EXPECT_TRUE(screen.showMediaItem());
     settle();
-    EXPECT_EQ(screen.notificationList()->frame().origin.y, 274);
+    EXPECT_EQ(screen.notificationList()->frame().origin.y, listTop() + 104);
 }
 
 TEST_F(LockScreenTree, AnItemTakenElsewhereIsNoLongerPlaced) {
@@ -124,9 +137,14 @@ TEST_F(LockScreenTree, AnItemTakenElsewhereIsNoLongerPlaced) {
 TEST_F(LockScreenTree, FillsTheSizeOfTheMainScreenByDefault) {
     UIScreen::mainScreen()->setDisplaySize(CGSizeMake(390, 844));
     LockScreen fullScreen;
-    EXPECT_EQ(fullScreen.coverSheet()->frame(), CGRectMake(0, 0, 390, 844));
-    EXPECT_EQ(fullScreen.coverSheet()->superview(), fullScreen.window());
+    // Two pages side by side, the window showing the cover sheet.
     EXPECT_EQ(fullScreen.window()->frame(), CGRectMake(0, 0, 390, 844));
+    EXPECT_EQ(fullScreen.pagesView()->superview(), fullScreen.window());
+    EXPECT_EQ(fullScreen.pagesView()->frame(), CGRectMake(-390, 0, 780, 844));
+    EXPECT_EQ(fullScreen.todayView()->frame(), CGRectMake(0, 0, 390, 844));
+    EXPECT_EQ(fullScreen.coverSheet()->frame(), CGRectMake(390, 0, 390, 844));
+    EXPECT_EQ(fullScreen.coverSheet()->superview(), fullScreen.pagesView());
+    UIScreen::mainScreen()->setDevice(lumin::uikit::defaultDeviceModel);
 }
 
 TEST_F(LockScreenTree, EveryPlatterFollowsTheDisplaysInterfaceStyle) {
