@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that the build, the tests, the benchmarks and the
-# fuzz targets (clang and its libFuzzer runtime) need.
+# fuzz targets (clang and its libFuzzer runtime) need, and the fonts the
+# renderer draws with (Inter for the system font, Noto for colour emoji and
+# CJK, found through fontconfig).
 #   scripts/setup.sh             what the build and the tests need
 #   scripts/setup.sh --browser   also Debian's chromium, its driver and Selenium, for the
 #                                studio's browser test and latency benchmark (a large
@@ -19,6 +21,7 @@ packages=(
     libicu-dev
     libcpp-httplib-dev
     clang libclang-rt-dev
+    fonts-inter fonts-noto-color-emoji fonts-noto-cjk fontconfig
 )
 if [ "${1:-}" = "--browser" ]; then
     packages+=(chromium chromium-driver python3-selenium)

@@ -19,12 +19,13 @@ inline constexpr MTMaterialRecipe MTMaterialRecipeControls = 4;
 
 // The frosted backdrop behind a platter's content.
 //
-// Its default look comes from its recipe and its interface style: a
-// translucent light or dark fill (its layer's backdrop, the stand-in for the
-// phone's live blur) with rounded corners, as `defaultLook` gives it. The
-// recipe sets both; a change of style sets the fill again. A background
-// colour set on the view lies over that fill, which is how a platter gets
-// tinted.
+// Its default look comes from its recipe and its interface style: what lies
+// behind it blurred (its layer's backdrop blur radius), under a translucent
+// light or dark fill (its layer's backdrop), with rounded corners, as
+// `defaultLook` gives it. The recipe sets all three; a change of style sets
+// the fill again. A background colour set on the view lies over that fill,
+// which is how a platter gets tinted; the blur is the renderer's alone and
+// changes no colour the views hold.
 class MTMaterialView : public UIView {
     LUMIN_OBJECT(MTMaterialView, UIView)
 public:
@@ -32,6 +33,8 @@ public:
     struct Look {
         CGFloat cornerRadius = 0;
         std::optional<lumin::uikit::ColorComponents::Rgba> backdrop; // none: no fill
+        // The Gaussian's standard deviation in points; 0: no blur.
+        CGFloat blurRadius = 0;
     };
 
     // A material view with the recipe, made with alloc and an initialiser.
@@ -41,7 +44,7 @@ public:
     void setRecipe(MTMaterialRecipe recipe);
 
     // The recipe's look in the style (light for unspecified); none gives no
-    // fill and square corners.
+    // fill, no blur and square corners.
     static Look defaultLook(MTMaterialRecipe recipe, UIUserInterfaceStyle style);
 
 private:

@@ -36,14 +36,20 @@ public:
 
     // ---- C++ only: not a message of the platform --------------------------
     // A translucent fill drawn under the background colour, inside the same
-    // rounded shape: the stand-in for the live blur of what lies behind a
-    // frosted material. None by default.
+    // rounded shape: a frosted material's tint over what lies behind it. None
+    // by default.
     std::optional<lumin::uikit::ColorComponents::Rgba> backdropColor() const {
         return backdropColor_;
     }
     void setBackdropColor(std::optional<lumin::uikit::ColorComponents::Rgba> colour) {
         backdropColor_ = colour;
     }
+    // How far what lies behind the shape is blurred before the backdrop colour
+    // goes over it: the standard deviation, in points, of a Gaussian blur of
+    // the picture drawn so far under the shape. 0 (the default), negative or
+    // not finite: no blur, what lies behind shows through the fill as is.
+    CGFloat backdropBlurRadius() const { return backdropBlurRadius_; }
+    void setBackdropBlurRadius(CGFloat radius) { backdropBlurRadius_ = radius; }
 
 protected:
     ~CALayer() override;
@@ -55,6 +61,7 @@ private:
     bool borderColorSet_ = false;
     bool masksToBounds_ = false;
     std::optional<lumin::uikit::ColorComponents::Rgba> backdropColor_;
+    CGFloat backdropBlurRadius_ = 0;
 
     CGFloat cornerRadiusImpl() const { return cornerRadius_; }
     void setCornerRadiusImpl(CGFloat radius);

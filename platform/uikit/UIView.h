@@ -100,7 +100,8 @@ inline constexpr UIViewAutoresizing UIViewAutoresizingFlexibleBottomMargin = 32;
 // when the superview moves (anchors elsewhere are read relative to it).
 //
 // Drawing. What a renderer draws of a view is what it holds: its background
-// colour in its layer's shape (rounded corners) over the layer's backdrop,
+// colour in its layer's shape (rounded corners) over the layer's backdrop
+// (over what lies behind, blurred, when the layer has a backdrop blur radius),
 // the content of its kind (a label's text, an image view's image), its
 // subviews, clipped to its shape when `clipsToBounds` (its layer's
 // `masksToBounds`) is set, and the layer's border (see

@@ -144,6 +144,19 @@ TEST(SpringBoardScene, DrawsBothPagesAtThePhonesWidthAndScaleTallEnoughForEveryP
     EXPECT_EQ(toStandardOutput.status, 2) << "a picture goes into a file";
 }
 
+TEST(SpringBoardScene, DrawingThePageWithItsBlurredMaterialsLeavesTheReportAsItIs) {
+    DeviceRootFixture device;
+    TemporaryFolder outputs;
+    const ToolRun reportOnly =
+        springBoard(device, {"--scene", exampleScene.string(), "--report", "-"});
+    const ToolRun drawn =
+        springBoard(device, {"--scene", exampleScene.string(), "--render",
+                             (outputs.path() / "example.png").string(), "--report", "-"});
+    ASSERT_EQ(reportOnly.status, 0) << reportOnly.err;
+    ASSERT_EQ(drawn.status, 0) << drawn.err;
+    EXPECT_EQ(json::parse(drawn.out), json::parse(reportOnly.out));
+}
+
 TEST(SpringBoardScene, TheMediaItemIsReportedAndTintedFromTheArtworkWhenSwitchedOn) {
     DeviceRootFixture device;
     const ToolRun untinted =

@@ -10,13 +10,16 @@
 #include <climits>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace lumin::uikit {
 
 namespace {
 
-// The system font's family, as fontconfig resolves it.
-constexpr const char* systemFontFamily = "sans-serif";
+// The system font's family: Inter, the face closest to the phone's, then
+// whatever fontconfig offers for sans-serif where Inter is missing. Glyphs
+// neither has (emoji, CJK) come from the fonts fontconfig finds for them.
+constexpr const char* systemFontFamily = "Inter,sans-serif";
 
 struct FontOptionsRelease {
     void operator()(cairo_font_options_t* options) const { cairo_font_options_destroy(options); }
@@ -25,6 +28,9 @@ struct FontDescriptionRelease {
     void operator()(PangoFontDescription* description) const {
         pango_font_description_free(description);
     }
+};
+struct IterRelease {
+    void operator()(PangoLayoutIter* iter) const { pango_layout_iter_free(iter); }
 };
 struct ContextRelease {
     void operator()(PangoContext* context) const { g_object_unref(context); }
@@ -204,6 +210,26 @@ void TextLayout::limitHeight(CGFloat height) {
     } while (pango_layout_iter_next_line(lines));
     pango_layout_iter_free(lines);
     keepLines(std::max(fitting, 1L));
+}
+
+int TextLayout::unknownGlyphCount() const {
+    return pango_layout_get_unknown_glyphs_count(layout_.get());
+}
+
+std::vector<std::string> TextLayout::fontFamilies() const {
+    std::vector<std::string> families;
+    const std::unique_ptr<PangoLayoutIter, IterRelease> iter(pango_layout_get_iter(layout_.get()));
+    do {
+        PangoLayoutRun* run = pango_layout_iter_get_run_readonly(iter.get());
+        if (!run) {
+            continue;
+        }
+        const std::unique_ptr<PangoFontDescription, FontDescriptionRelease> description(
+            pango_font_describe(run->item->analysis.font));
+        const char* family = pango_font_description_get_family(description.get());
+        families.emplace_back(family ? family : "");
+    } while (pango_layout_iter_next_run(iter.get()));
+    return families;
 }
 
 void TextLayout::draw(cairo_t* cairo, CGPoint origin) const {

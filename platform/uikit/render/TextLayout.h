@@ -8,6 +8,7 @@
 #include <memory>
 #include <pango/pangocairo.h>
 #include <string>
+#include <vector>
 
 class UILabel;
 
@@ -50,6 +51,12 @@ public:
     // Keeps only the lines that fit in the height (at least one), the last
     // one cut short with an ellipsis.
     void limitHeight(CGFloat height);
+    // How many characters no font at hand could draw (each shown as a box
+    // with its code in hex).
+    int unknownGlyphCount() const;
+    // The family of the font of each run of glyphs, in order: the system
+    // font's, or the one fontconfig fell back to for characters it lacks.
+    std::vector<std::string> fontFamilies() const;
     // Draws with the context's current source, the layout's top-left corner
     // at the point.
     void draw(cairo_t* cairo, CGPoint origin) const;

@@ -10,6 +10,7 @@
 #include "platform/uikit/UIImage.h"
 #include "platform/uikit/UIScreen.h"
 #include "platform/uikit/UIView.h"
+#include "platform/uikit/render/BackdropBlur.h"
 #include "platform/uikit/render/CairoHandles.h"
 #include "platform/uikit/render/ContentPainter.h"
 #include "platform/uikit/render/FastPngEncoder.h"
@@ -134,6 +135,7 @@ public:
         cairo_save(cairo_);
         cairo_translate(cairo_, origin.x, origin.y);
         if (shape.hasArea()) {
+            blurBehind(shape, layer->backdropBlurRadius(), alpha);
             if (const auto backdrop = layer->backdropColor()) {
                 fill(shape, *backdrop, alpha);
             }
@@ -168,6 +170,15 @@ private:
     int width_;
     int height_;
     ScaledImageCache& scaled_;
+
+    // What is drawn so far under the shape, blurred, in its place.
+    void blurBehind(const Shape& shape, CGFloat radius, double alpha) {
+        if (!(radius > 0) || !std::isfinite(radius)) {
+            return;
+        }
+        addShape(cairo_, shape);
+        paintBlurredBackdrop(cairo_, CGRectMake(0, 0, shape.width, shape.height), radius, alpha);
+    }
 
     void fill(const Shape& shape, const Rgba& colour, double alpha) {
         setSource(cairo_, colour, alpha);

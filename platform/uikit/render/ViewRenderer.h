@@ -23,9 +23,10 @@ class FastPngEncoder;
 // the root's size times the scale, rounded up). Each view that is shown (not
 // hidden, alpha above 0) is drawn in subview order, in its superview's
 // coordinates:
-//   1. its layer's backdrop, then its background colour, each composited over
-//      what is below, inside its shape: its bounds, with the layer's corner
-//      radius when it has one;
+//   1. inside its shape (its bounds, with the layer's corner radius when it
+//      has one): what is drawn below, blurred when the layer has a backdrop
+//      blur radius (see `paintBlurredBackdrop`), then its layer's backdrop,
+//      then its background colour, each composited over what is below;
 //   2. with `clipsToBounds`, everything after this is clipped to that shape;
 //   3. its content, by the painter its class registered (see
 //      `ContentPainter`): a label's text in its font, colour, alignment and

@@ -25,6 +25,7 @@ TEST(MaterialLook, IsTranslucentAndFollowsTheStyleForEveryPlatterRecipe) {
         EXPECT_GT(light.backdrop->red, 0.5); // a light fill
         EXPECT_LT(dark.backdrop->red, 0.5);  // a dark one
         EXPECT_EQ(light.cornerRadius, dark.cornerRadius);
+        EXPECT_EQ(light.blurRadius, dark.blurRadius);
         // Unspecified is light, as the display's default is.
         EXPECT_EQ(MTMaterialView::defaultLook(recipe, UIUserInterfaceStyleUnspecified).backdrop,
                   light.backdrop);
@@ -47,6 +48,32 @@ TEST(MaterialLook, RoundsPlattersAndLeavesTheWidgetHeaderToItsPlatter) {
         EXPECT_EQ(MTMaterialView::materialViewWithRecipe(c.recipe)->layer()->cornerRadius(),
                   c.radius);
     }
+}
+
+TEST(MaterialLook, BlursBehindPlattersButNotOverThem) {
+    const struct {
+        MTMaterialRecipe recipe;
+        bool blurs;
+    } cases[] = {
+        {MTMaterialRecipeNone, false},
+        {MTMaterialRecipeNotifications, true},
+        {MTMaterialRecipeWidgetHosts, true},
+        {MTMaterialRecipeControls, true},
+        // Inside its widget's platter, whose material is blurred already.
+        {MTMaterialRecipeWidgetHeader, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.recipe);
+        const CGFloat radius =
+            MTMaterialView::materialViewWithRecipe(c.recipe)->layer()->backdropBlurRadius();
+        EXPECT_EQ(radius > 0, c.blurs);
+        EXPECT_EQ(radius,
+                  MTMaterialView::defaultLook(c.recipe, UIUserInterfaceStyleDark).blurRadius);
+    }
+    // A new recipe brings its own blur.
+    const auto material = MTMaterialView::materialViewWithRecipe(MTMaterialRecipeNotifications);
+    material->setRecipe(MTMaterialRecipeWidgetHeader);
+    EXPECT_EQ(material->layer()->backdropBlurRadius(), 0);
 }
 
 TEST(MaterialLook, IsTheLayersBackdropAndSwitchesWithTheStyle) {
