@@ -4,6 +4,7 @@
 #include "platform/objc/Message.h"
 #include "platform/springboard/CSCoverSheetView.h"
 #include "platform/springboard/CSStatusBarView.h"
+#include "platform/uikit/CALayer.h"
 #include "platform/uikit/UIColor.h"
 #include "platform/uikit/UIFont.h"
 #include "platform/uikit/UIImageView.h"
@@ -36,6 +37,7 @@ Ref<NSObject> SBTodayView::initWithFrameImpl(CGRect frame) {
     wallpaperView_->setClipsToBounds(true);
     dimmingView_ = objc::cast<UIView>(objc::alloc<UIView>()->init());
     dimmingView_->setBackgroundColor(UIColor::colorWithWhite(0, dimming));
+    dimmingView_->layer()->setBackdropBlurRadius(wallpaperBlurRadius);
     statusBar_ = CSStatusBarView::create();
     dateLabel_ = UILabel::create();
     dateLabel_->setText(NSString::from(CSCoverSheetView::defaultDate));

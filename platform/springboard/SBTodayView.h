@@ -11,7 +11,7 @@ class UILabel;
 class UIStackView;
 
 // The Today view, the page left of the lock screen that a swipe to the right
-// brings in: the wallpaper, dimmed, the status bar, the date at the top, and
+// brings in: the wallpaper, blurred and dimmed, the status bar, the date at the top, and
 // the widget platters in a column under it.
 //
 // Made with alloc and `initWithFrame:` (or `init`); `create` does both. Its
@@ -29,6 +29,9 @@ public:
     // The black laid over the wallpaper, so that the platters stand out as
     // on the phone.
     static constexpr CGFloat dimming = 0.3;
+    // The page blurs the wallpaper under that black as the phone's Today
+    // view does (the blur's standard deviation, in points).
+    static constexpr CGFloat wallpaperBlurRadius = 30;
 
     SBTodayView();
 

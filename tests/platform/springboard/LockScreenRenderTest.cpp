@@ -28,6 +28,7 @@
 #include "platform/uikit/render/ViewRenderer.h"
 #include "tests/platform/uikit/render/RenderTesting.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -291,6 +292,47 @@ TEST_F(RenderedLockScreen, FillsThePageWithTheWallpaper) {
     EXPECT_EQ(picture.height(), 2436);
     EXPECT_EQ(pixelAt(picture, 0, 0), wallpaperPixel);
     EXPECT_EQ(pixelAt(picture, 1124, 2435), wallpaperPixel);
+}
+
+// Stripes of black and white, each two points wide at the wallpaper's own
+// size (one pixel a point), so that a blur shows as their mean.
+Ref<UIImage> stripedWallpaper() {
+    const int width = 375;
+    const int height = 812;
+    std::vector<std::uint8_t> rgba;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const std::uint8_t level = (x / 2) % 2 == 0 ? 0 : 255;
+            rgba.insert(rgba.end(), {level, level, level, 255});
+        }
+    }
+    return UIImage::fromBitmap(lumin::graphics::testing::bitmapOf(width, height, rgba));
+}
+
+TEST(TodayView, BlursAndDimsTheWallpaperWhileTheLockScreenShowsItSharp) {
+    LockScreen screen{CGRectMake(0, 0, 375, 812)};
+    screen.setWallpaper(stripedWallpaper());
+    settle();
+    const lumin::graphics::Bitmap today = ViewRenderer(scale).render(screen.todayView()).value();
+    const lumin::graphics::Bitmap lock = ViewRenderer(scale).render(screen.coverSheet()).value();
+    // A row of the page's lower half, where neither page draws anything
+    // over its wallpaper.
+    const int y = static_cast<int>(700 * scale);
+    int todayLowest = 255, todayHighest = 0, lockLowest = 255, lockHighest = 0;
+    for (int x = static_cast<int>(100 * scale); x < static_cast<int>(275 * scale); ++x) {
+        const int todayLevel = pixelAt(today, x, y).green;
+        const int lockLevel = pixelAt(lock, x, y).green;
+        todayLowest = std::min(todayLowest, todayLevel);
+        todayHighest = std::max(todayHighest, todayLevel);
+        lockLowest = std::min(lockLowest, lockLevel);
+        lockHighest = std::max(lockHighest, lockLevel);
+    }
+    EXPECT_LT(lockLowest, 10);
+    EXPECT_GT(lockHighest, 245);
+    // Blurred to the stripes' mean, then dimmed by the page's black.
+    const double expected = 255 * 0.5 * (1 - SBTodayView::dimming);
+    EXPECT_NEAR(todayLowest, expected, 6);
+    EXPECT_NEAR(todayHighest, expected, 6);
 }
 
 // ---- texts follow the interface style --------------------------------------------------
