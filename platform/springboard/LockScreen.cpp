@@ -127,7 +127,7 @@ Ref<CSAdjunctItemView> LockScreen::mediaItem() const {
 }
 
 void LockScreen::setWallpaper(Ref<UIImage> wallpaper) {
-    todayView_->wallpaperView()->setImage(wallpaper);
+    todayView_->setWallpaper(wallpaper);
     coverSheet_->wallpaperView()->setImage(wallpaper);
 }
 

@@ -7,12 +7,15 @@
 #include "platform/uikit/CALayer.h"
 #include "platform/uikit/UIColor.h"
 #include "platform/uikit/UIFont.h"
+#include "platform/uikit/UIImage.h"
 #include "platform/uikit/UIImageView.h"
 #include "platform/uikit/UIScreen.h"
 #include "platform/uikit/UIStackView.h"
 #include "platform/uikit/render/UILabel.h"
+#include "platform/uikit/render/ViewRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 LUMIN_IMPLEMENT_CLASS(SBTodayView, InitWithFrame, WidgetStackView, LayoutSubviews)
 
@@ -37,7 +40,6 @@ Ref<NSObject> SBTodayView::initWithFrameImpl(CGRect frame) {
     wallpaperView_->setClipsToBounds(true);
     dimmingView_ = objc::cast<UIView>(objc::alloc<UIView>()->init());
     dimmingView_->setBackgroundColor(UIColor::colorWithWhite(0, dimming));
-    dimmingView_->layer()->setBackdropBlurRadius(wallpaperBlurRadius);
     statusBar_ = CSStatusBarView::create();
     dateLabel_ = UILabel::create();
     dateLabel_->setText(NSString::from(CSCoverSheetView::defaultDate));
@@ -63,10 +65,65 @@ CGFloat SBTodayView::contentBottom() const {
     return column.size.height > 0 ? CGRectGetMaxY(column) : CGRectGetMaxY(dateLabel_->frame());
 }
 
+namespace {
+
+// Pixels a point of the blurred copy: a blur this wide leaves no detail a
+// finer copy would keep, and the copy is drawn smoothly at any size.
+constexpr CGFloat blurredCopyScale = 0.25;
+
+// The wallpaper placed on a page of the size as the page places it, blurred,
+// drawn once at a coarse scale: the page then costs one picture to draw,
+// not a blur of its whole area at every drawing.
+Ref<UIImage> blurredCopy(const Ref<UIImage>& wallpaper, CGSize size) {
+    // Whole pixels, every one covered: a part-covered edge pixel would show
+    // as a translucent seam at the page's edge.
+    const CGSize covered{std::ceil(size.width * blurredCopyScale) / blurredCopyScale,
+                         std::ceil(size.height * blurredCopyScale) / blurredCopyScale};
+    const Ref<UIView> page = objc::cast<UIView>(objc::alloc<UIView>()->init());
+    page->setFrame(CGRect{CGPointZero, covered});
+    const Ref<UIImageView> placed = UIImageView::imageViewWithImage(wallpaper);
+    placed->setContentMode(UIViewContentModeScaleAspectFill);
+    placed->setClipsToBounds(true);
+    placed->setFrame(page->bounds());
+    const Ref<UIView> blur = objc::cast<UIView>(objc::alloc<UIView>()->init());
+    blur->setFrame(page->bounds());
+    blur->layer()->setBackdropBlurRadius(SBTodayView::wallpaperBlurRadius);
+    page->addSubview(placed);
+    page->addSubview(blur);
+    auto pixels = lumin::uikit::ViewRenderer(blurredCopyScale).render(page);
+    if (!pixels.ok()) {
+        return nullptr;
+    }
+    return UIImage::fromBitmap(std::move(pixels).value(), blurredCopyScale);
+}
+
+} // namespace
+
+void SBTodayView::setWallpaper(Ref<UIImage> wallpaper) {
+    wallpaper_ = std::move(wallpaper);
+    blurredForSize_ = CGSize{};
+    setNeedsLayout();
+}
+
+void SBTodayView::updateBlurredWallpaper() {
+    const CGSize size = bounds().size;
+    if (!wallpaper_) {
+        wallpaperView_->setImage(nullptr);
+        return;
+    }
+    if (wallpaperView_->image() && blurredForSize_.width == size.width &&
+        blurredForSize_.height == size.height) {
+        return;
+    }
+    wallpaperView_->setImage(blurredCopy(wallpaper_, size));
+    blurredForSize_ = size;
+}
+
 void SBTodayView::layoutSubviewsImpl() {
     UIView::LayoutSubviews::sendSuper(this);
     const CGFloat width = bounds().size.width;
     wallpaperView_->setFrame(bounds());
+    updateBlurredWallpaper();
     dimmingView_->setFrame(bounds());
     const CGFloat barHeight = UIScreen::mainScreen()->device().statusBarHeight();
     statusBar_->setFrame(CGRectMake(0, 0, width, barHeight));

@@ -6,6 +6,7 @@
 #include "platform/uikit/UIView.h"
 
 class CSStatusBarView;
+class UIImage;
 class UIImageView;
 class UILabel;
 class UIStackView;
@@ -40,8 +41,11 @@ public:
     // The column of widget platters, top to bottom.
     Ref<UIStackView> widgetStackView() const;
 
-    // C++ only, for hosts: the views of the wallpaper, the status bar and
-    // the date.
+    // C++ only, for hosts. The picture behind the page, as on the lock
+    // screen; none for none. The page shows it blurred.
+    void setWallpaper(Ref<UIImage> wallpaper);
+    // The views of the wallpaper (the blurred copy), the status bar and the
+    // date.
     const Ref<UIImageView>& wallpaperView() const { return wallpaperView_; }
     const Ref<CSStatusBarView>& statusBar() const { return statusBar_; }
     const Ref<UILabel>& dateLabel() const { return dateLabel_; }
@@ -54,6 +58,12 @@ protected:
 private:
     Ref<UIImageView> wallpaperView_;
     Ref<UIView> dimmingView_;
+    // The wallpaper as set, and the size its blurred copy was made for.
+    Ref<UIImage> wallpaper_;
+    CGSize blurredForSize_{};
+
+    // Blurs the wallpaper again when it or the page's size changed.
+    void updateBlurredWallpaper();
     Ref<CSStatusBarView> statusBar_;
     Ref<UILabel> dateLabel_;
     Ref<UIStackView> widgetStackView_;

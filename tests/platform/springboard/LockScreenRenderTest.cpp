@@ -316,10 +316,10 @@ TEST(TodayView, BlursAndDimsTheWallpaperWhileTheLockScreenShowsItSharp) {
     const lumin::graphics::Bitmap today = ViewRenderer(scale).render(screen.todayView()).value();
     const lumin::graphics::Bitmap lock = ViewRenderer(scale).render(screen.coverSheet()).value();
     // A row of the page's lower half, where neither page draws anything
-    // over its wallpaper.
+    // over its wallpaper, edge to edge: no seam at either side.
     const int y = static_cast<int>(700 * scale);
     int todayLowest = 255, todayHighest = 0, lockLowest = 255, lockHighest = 0;
-    for (int x = static_cast<int>(100 * scale); x < static_cast<int>(275 * scale); ++x) {
+    for (int x = 0; x < today.width(); ++x) {
         const int todayLevel = pixelAt(today, x, y).green;
         const int lockLevel = pixelAt(lock, x, y).green;
         todayLowest = std::min(todayLowest, todayLevel);
