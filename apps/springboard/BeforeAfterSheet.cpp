@@ -1,5 +1,6 @@
 #include "apps/springboard/BeforeAfterSheet.h"
 
+#include "apps/common/ArgumentVector.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/NSData.h"
 #include "platform/foundation/NSString.h"
@@ -116,13 +117,7 @@ pid_t startPanel(const fs::path& program, const std::vector<std::string>& argume
                  const std::optional<fs::path>& input, const fs::path& messages) {
     // Everything the child needs is made before fork: after it, only calls
     // that are safe in a copy of a threaded process.
-    std::string name = program.string();
-    std::vector<std::string> words = arguments;
-    std::vector<char*> argv{name.data()};
-    for (std::string& word : words) {
-        argv.push_back(word.data());
-    }
-    argv.push_back(nullptr);
+    const ArgumentVector argv(program.string(), arguments);
     const std::string inputName = input ? input->string() : std::string("/dev/null");
     const std::string messagesName = messages.string();
     const pid_t parent = getpid();
@@ -147,7 +142,7 @@ pid_t startPanel(const fs::path& program, const std::vector<std::string>& argume
         dup2(in, STDIN_FILENO);
         dup2(out, STDOUT_FILENO);
         dup2(err, STDERR_FILENO);
-        execv(name.c_str(), argv.data());
+        execv(argv.program(), argv.argv());
         const char message[] = "lumin springboard: cannot start the stand-in for a panel\n";
         [[maybe_unused]] auto written = write(STDERR_FILENO, message, sizeof message - 1);
         _exit(127);

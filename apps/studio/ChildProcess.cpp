@@ -1,5 +1,7 @@
 #include "apps/studio/ChildProcess.h"
 
+#include "apps/common/ArgumentVector.h"
+
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -22,13 +24,7 @@ ChildProcess::ChildProcess(const std::filesystem::path& program,
     }
     // Everything the child needs is made before fork: after it, only calls
     // that are safe in a copy of a threaded process.
-    std::string name = program.string();
-    std::vector<std::string> words = arguments;
-    std::vector<char*> argv{name.data()};
-    for (std::string& word : words) {
-        argv.push_back(word.data());
-    }
-    argv.push_back(nullptr);
+    const ArgumentVector argv(program.string(), arguments);
     const pid_t parent = getpid();
     pid_ = fork();
     if (pid_ == 0) {
@@ -47,14 +43,15 @@ ChildProcess::ChildProcess(const std::filesystem::path& program,
         if (null >= 0) {
             dup2(null, STDOUT_FILENO);
         }
-        execv(name.c_str(), argv.data());
+        execv(argv.program(), argv.argv());
         const char message[] = "lumin studio: cannot start a stand-in\n";
         [[maybe_unused]] auto written = write(STDERR_FILENO, message, sizeof message - 1);
         _exit(127);
     }
     close(pipeEnds[0]);
     if (pid_ < 0) {
-        std::cerr << "lumin studio: cannot start " << name << ": " << std::strerror(errno) << "\n";
+        std::cerr << "lumin studio: cannot start " << argv.program() << ": " << std::strerror(errno)
+                  << "\n";
         close(pipeEnds[1]);
         return;
     }
