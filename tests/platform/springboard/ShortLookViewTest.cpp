@@ -246,11 +246,17 @@ void recordingSetIcons(id self, SEL selector, NSArray* icons) {
 
 class HookedPlatters : public testing::Test {
 protected:
-    HookedPlatters() {
+    // Once for the program: hooking again would make the recording hook its
+    // own original, which then calls itself for ever.
+    static void SetUpTestSuite() {
         MSHookMessageEx(objc_getClass("NCNotificationShortLookView"), sel<"layoutSubviews">(),
                         &recordingLayoutSubviews, &originalLayoutSubviews);
         MSHookMessageEx(objc_getClass("NCNotificationShortLookView"), sel<"setIcons:">(),
                         &recordingSetIcons, &originalSetIcons);
+    }
+    void SetUp() override {
+        laidOut.clear();
+        iconCountsSet.clear();
     }
 
     LockScreen screen{CGRectMake(0, 0, 375, 812)};

@@ -8,6 +8,7 @@
 #include "platform/objc/MessageSend.h"
 #include "platform/uikit/UIImage.h"
 #include "tests/platform/graphics/TestImages.h"
+#include "tests/platform/uikit/FreshDisplay.h"
 #include "tests/platform/uikit/GeometryPrinting.h"
 
 #include <cstdint>
