@@ -160,11 +160,13 @@ LockScreenStage::LockScreenStage(const Scene& scene, const SceneImages& images) 
             {.name = widget.name, .icon = renderedIcon(widget.name, images.image(widget.icon))});
     }
     if (scene.nowPlaying) {
-        setTrack(mediaremote::Track{
-            .title = scene.nowPlaying->title,
-            .artist = scene.nowPlaying->artist,
-            .artwork = images.bytes(scene.nowPlaying->artwork),
-        });
+        setTrack(
+            mediaremote::Track{
+                .title = scene.nowPlaying->title,
+                .artist = scene.nowPlaying->artist,
+                .artwork = images.bytes(scene.nowPlaying->artwork),
+            },
+            {.duration = scene.nowPlaying->duration, .elapsed = scene.nowPlaying->elapsed});
     }
 }
 
@@ -183,9 +185,10 @@ void LockScreenStage::showNotification(const std::string& app, const std::string
     });
 }
 
-void LockScreenStage::setTrack(std::optional<mediaremote::Track> track) {
+void LockScreenStage::setTrack(std::optional<mediaremote::Track> track,
+                               mediaremote::PlaybackTimes times) {
     const bool plays = track.has_value();
-    mediaremote::NowPlaying::setTrack(std::move(track));
+    mediaremote::NowPlaying::setTrack(std::move(track), times);
     // Once something has played, SpringBoard keeps the item on the page.
     if (plays) {
         lockScreen_.showMediaItem();

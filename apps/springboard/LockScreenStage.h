@@ -43,7 +43,7 @@ public:
                           const std::string& message);
     // What plays now; none: nothing. The media item shows from the first
     // track on, and stays (empty) when nothing plays any more.
-    void setTrack(std::optional<mediaremote::Track> track);
+    void setTrack(std::optional<mediaremote::Track> track, mediaremote::PlaybackTimes times = {});
 
     // Runs the main loop until every layout pass has run and nothing is left
     // queued. The pages are then as tall as the screen, or taller when their

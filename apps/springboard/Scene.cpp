@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <initializer_list>
@@ -277,6 +278,21 @@ private:
                readImagePath(item, "icon", where, widget.icon);
     }
 
+    bool readSeconds(const json& item, const char* key, std::optional<double>& seconds) {
+        const json* value = member(item, key);
+        if (!value) {
+            return true;
+        }
+        // JSON has no infinity or NaN, but a huge number overflows to one.
+        if (!value->is_number() || !std::isfinite(value->get<double>()) ||
+            value->get<double>() < 0) {
+            return fail(at("nowPlaying", key) + " must be a number of seconds, 0 or more, not " +
+                        value->dump());
+        }
+        seconds = value->get<double>();
+        return true;
+    }
+
     bool readNowPlaying(const json& root, Scene& scene) {
         const json* item = member(root, "nowPlaying");
         if (!item) {
@@ -285,12 +301,18 @@ private:
         if (!item->is_object()) {
             return fail("nowPlaying must be an object or null");
         }
-        warnAboutUnknownKeys(*item, {"title", "artist", "artwork"}, "nowPlaying");
+        warnAboutUnknownKeys(*item, {"title", "artist", "artwork", "duration", "elapsed"},
+                             "nowPlaying");
         Scene::Track track;
         if (!readString(*item, "title", "nowPlaying", track.title) ||
             !readString(*item, "artist", "nowPlaying", track.artist) ||
-            !readImagePath(*item, "artwork", "nowPlaying", track.artwork)) {
+            !readImagePath(*item, "artwork", "nowPlaying", track.artwork) ||
+            !readSeconds(*item, "duration", track.duration) ||
+            !readSeconds(*item, "elapsed", track.elapsed)) {
             return false;
+        }
+        if (track.duration && track.elapsed && *track.elapsed > *track.duration) {
+            return fail(at("nowPlaying", "elapsed") + " must not be more than its duration");
         }
         scene.nowPlaying = std::move(track);
         return true;

@@ -19,7 +19,8 @@ namespace lumin::apps {
 //                       "title": "Anna", "message": "Lunch?",
 //                       "actions": ["Reply", "Mark as Read"], "swiped": true}, ...],
 //    "widgets": [{"name": "Weather", "icon": "icons/weather.png"}, ...],
-//    "nowPlaying": {"title": "...", "artist": "...", "artwork": "art/cover.png"} | null}
+//    "nowPlaying": {"title": "...", "artist": "...", "artwork": "art/cover.png",
+//                   "duration": 225, "elapsed": 83} | null}
 //
 // Every top-level key may be left out. A notification needs its "app" and a
 // widget its "name"; everything else of theirs may be left out (no "icon":
@@ -29,7 +30,9 @@ namespace lumin::apps {
 // a year) or a time of day "HH:MM" (the last one up to the clock: a time
 // later than the clock's is the day before); none: now. "swiped": true shows
 // it swiped open, its first actions beside it; only one can be: of several,
-// the first is, with a warning for the others. Image paths are relative to the scene file's folder;
+// the first is, with a warning for the others. The track's "duration" and
+// "elapsed" are seconds (non-negative, the elapsed no more than the
+// duration); none: unknown. Image paths are relative to the scene file's folder;
 // here they are already resolved against it. Plain values only: the images are not read here.
 struct Scene {
     struct Notification {
@@ -58,6 +61,8 @@ struct Scene {
         std::string title;
         std::string artist;
         std::optional<std::filesystem::path> artwork;
+        std::optional<double> duration; // seconds; none: unknown
+        std::optional<double> elapsed;  // seconds
     };
 
     // Unspecified: the display's own.

@@ -3,6 +3,7 @@
 #include "platform/foundation/NSData.h"
 #include "platform/foundation/NSDictionary.h"
 #include "platform/foundation/NSNotificationCenter.h"
+#include "platform/foundation/NSNumber.h"
 #include "platform/foundation/NSString.h"
 
 #include <atomic>
@@ -12,6 +13,10 @@ const CFStringRef kMRMediaRemoteNowPlayingInfoTitle = CFSTR("kMRMediaRemoteNowPl
 const CFStringRef kMRMediaRemoteNowPlayingInfoArtist = CFSTR("kMRMediaRemoteNowPlayingInfoArtist");
 const CFStringRef kMRMediaRemoteNowPlayingInfoArtworkData =
     CFSTR("kMRMediaRemoteNowPlayingInfoArtworkData");
+const CFStringRef kMRMediaRemoteNowPlayingInfoDuration =
+    CFSTR("kMRMediaRemoteNowPlayingInfoDuration");
+const CFStringRef kMRMediaRemoteNowPlayingInfoElapsedTime =
+    CFSTR("kMRMediaRemoteNowPlayingInfoElapsedTime");
 const CFStringRef kMRMediaRemoteNowPlayingInfoDidChangeNotification =
     CFSTR("kMRMediaRemoteNowPlayingInfoDidChangeNotification");
 
@@ -21,6 +26,7 @@ namespace {
 struct State {
     std::mutex mutex;
     std::optional<Track> track;
+    PlaybackTimes times;
     std::atomic<std::size_t> requests{0};
 };
 
@@ -30,7 +36,7 @@ State& state() {
     return *instance;
 }
 
-Ref<NSDictionary> informationOf(const std::optional<Track>& track) {
+Ref<NSDictionary> informationOf(const std::optional<Track>& track, const PlaybackTimes& times) {
     foundation::ObjectMap entries;
     if (track) {
         entries.emplace(Ref<NSObject>::retaining(kMRMediaRemoteNowPlayingInfoTitle),
@@ -41,16 +47,25 @@ Ref<NSDictionary> informationOf(const std::optional<Track>& track) {
             entries.emplace(Ref<NSObject>::retaining(kMRMediaRemoteNowPlayingInfoArtworkData),
                             NSData::from(*track->artwork));
         }
+        if (times.duration) {
+            entries.emplace(Ref<NSObject>::retaining(kMRMediaRemoteNowPlayingInfoDuration),
+                            NSNumber::numberWithDouble(*times.duration));
+        }
+        if (times.elapsed) {
+            entries.emplace(Ref<NSObject>::retaining(kMRMediaRemoteNowPlayingInfoElapsedTime),
+                            NSNumber::numberWithDouble(*times.elapsed));
+        }
     }
     return NSDictionary::from(std::move(entries));
 }
 
 } // namespace
 
-void NowPlaying::setTrack(std::optional<Track> track) {
+void NowPlaying::setTrack(std::optional<Track> track, PlaybackTimes times) {
     {
         std::lock_guard lock(state().mutex);
         state().track = std::move(track);
+        state().times = times;
     }
     NSNotificationCenter::defaultCenter()->postNotificationName(
         kMRMediaRemoteNowPlayingInfoDidChangeNotification, nullptr);
@@ -59,6 +74,11 @@ void NowPlaying::setTrack(std::optional<Track> track) {
 std::optional<Track> NowPlaying::track() {
     std::lock_guard lock(state().mutex);
     return state().track;
+}
+
+PlaybackTimes NowPlaying::times() {
+    std::lock_guard lock(state().mutex);
+    return state().times;
 }
 
 std::size_t NowPlaying::requestCount() {
@@ -74,7 +94,12 @@ void MRMediaRemoteGetNowPlayingInfo(Borrowed<DispatchQueue> queue,
     if (!queue || !completion) {
         return;
     }
-    Ref<NSDictionary> information = lumin::mediaremote::informationOf(NowPlaying::track());
+    Ref<NSDictionary> information = [] {
+        // The track and its times as one snapshot.
+        std::lock_guard lock(lumin::mediaremote::state().mutex);
+        return lumin::mediaremote::informationOf(lumin::mediaremote::state().track,
+                                                 lumin::mediaremote::state().times);
+    }();
     dispatch_async(queue, [completion = std::move(completion), information] {
         completion(information.get());
     });

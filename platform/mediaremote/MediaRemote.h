@@ -17,6 +17,9 @@ class NSDictionary;
 extern const CFStringRef kMRMediaRemoteNowPlayingInfoTitle;
 extern const CFStringRef kMRMediaRemoteNowPlayingInfoArtist;
 extern const CFStringRef kMRMediaRemoteNowPlayingInfoArtworkData;
+// NSNumber seconds; present only when the player gives them.
+extern const CFStringRef kMRMediaRemoteNowPlayingInfoDuration;
+extern const CFStringRef kMRMediaRemoteNowPlayingInfoElapsedTime;
 extern const CFStringRef kMRMediaRemoteNowPlayingInfoDidChangeNotification;
 
 using MRMediaRemoteGetNowPlayingInfoCompletion = std::function<void(NSDictionary* information)>;
@@ -34,14 +37,22 @@ struct Track {
     std::optional<std::vector<std::uint8_t>> artwork; // encoded image data
 };
 
+// How long the track is and how far it has played, in seconds, as far as
+// the player says; none: not said.
+struct PlaybackTimes {
+    std::optional<double> duration;
+    std::optional<double> elapsed;
+};
+
 // What the process plays. The host owns it and changes it on the main
 // thread; requests may come from any thread.
 class NowPlaying {
 public:
-    // Changes the track (none: nothing plays) and posts the change
-    // notification on the default centre.
-    static void setTrack(std::optional<Track> track);
+    // Changes the track (none: nothing plays) and its times, and posts the
+    // change notification on the default centre.
+    static void setTrack(std::optional<Track> track, PlaybackTimes times = {});
     static std::optional<Track> track();
+    static PlaybackTimes times();
     // How many requests have been made since the process started.
     static std::size_t requestCount();
 };

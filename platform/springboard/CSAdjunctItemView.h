@@ -6,12 +6,16 @@
 #include "platform/uikit/UIView.h"
 
 class MediaControlsHeaderView;
+class MediaControlsTimeControl;
+class MediaControlsTransportStackView;
+class MediaControlsVolumeContainerView;
 class NSDictionary;
 class PLPlatterView;
 class UITraitCollection;
 
 // The cover sheet's media item: a platter showing the track now playing
-// (its artwork, title and artist).
+// (its artwork, title and artist) and, under them, the time scrubber, the
+// transport controls and the volume slider.
 //
 // Made with alloc and `initWithFrame:` (or `init`), which builds the platter
 // with the now-playing view inside it, starts observing
@@ -24,11 +28,17 @@ class UITraitCollection;
 // when the appearance changes.
 //
 // Private fields for key-value lookup: "_platterView" (a PLPlatterView,
-// whose `backgroundMaterialView` draws its background) and "_headerView"
-// (the MediaControlsHeaderView).
+// whose `backgroundMaterialView` draws its background), "_headerView"
+// (the MediaControlsHeaderView), "_timeControl", "_transportStackView" and
+// "_volumeContainerView".
 class CSAdjunctItemView : public UIView {
     LUMIN_OBJECT(CSAdjunctItemView, UIView)
 public:
+    // The controls' block under the header: they are stacked in this order,
+    // inset from the platter's sides, with a margin at the foot.
+    static constexpr CGFloat controlsInset = 16;
+    static constexpr CGFloat bottomInset = 12;
+
     CSAdjunctItemView();
 
     static Ref<CSAdjunctItemView> create(CGRect frame = CGRectZero);
@@ -37,6 +47,9 @@ public:
     // the now-playing view, or none for an item that has none.
     Ref<PLPlatterView> platterView() const;
     Ref<MediaControlsHeaderView> headerView() const;
+    Ref<MediaControlsTimeControl> timeControl() const;
+    Ref<MediaControlsTransportStackView> transportStackView() const;
+    Ref<MediaControlsVolumeContainerView> volumeContainerView() const;
 
 protected:
     ~CSAdjunctItemView() override;
@@ -44,6 +57,9 @@ protected:
 private:
     Ref<PLPlatterView> platterView_;
     Ref<MediaControlsHeaderView> headerView_;
+    Ref<MediaControlsTimeControl> timeControl_;
+    Ref<MediaControlsTransportStackView> transportStackView_;
+    Ref<MediaControlsVolumeContainerView> volumeContainerView_;
 
     // Shows the now-playing information (an empty dictionary: nothing plays).
     void showNowPlayingInfo(NSDictionary* information);
@@ -52,7 +68,7 @@ private:
     void updateNowPlayingInfoImpl();
     void layoutSubviewsImpl();
     void traitCollectionDidChangeImpl(UITraitCollection* previous);
-    // The given width; the now-playing view's height.
+    // The given width; the now-playing view's height and the controls'.
     CGSize sizeThatFitsImpl(CGSize size) const;
 
 public:
@@ -69,4 +85,9 @@ public:
     using SizeThatFits = objc::Override<UIView::SizeThatFits, &CSAdjunctItemView::sizeThatFitsImpl>;
     using PlatterViewField = objc::Field<"_platterView", &CSAdjunctItemView::platterView_>;
     using HeaderViewField = objc::Field<"_headerView", &CSAdjunctItemView::headerView_>;
+    using TimeControlField = objc::Field<"_timeControl", &CSAdjunctItemView::timeControl_>;
+    using TransportStackViewField =
+        objc::Field<"_transportStackView", &CSAdjunctItemView::transportStackView_>;
+    using VolumeContainerViewField =
+        objc::Field<"_volumeContainerView", &CSAdjunctItemView::volumeContainerView_>;
 };

@@ -35,6 +35,17 @@ CGSize CSGlyphView::naturalSize(Glyph glyph) {
         return {12, 24};
     case Glyph::camera:
         return {24, 19};
+    case Glyph::backward:
+    case Glyph::forward:
+        return {30, 17};
+    case Glyph::play:
+        return {22, 26};
+    case Glyph::pause:
+        return {20, 26};
+    case Glyph::speakerLow:
+        return {9, 12};
+    case Glyph::speakerHigh:
+        return {18, 14};
     }
     return CGSizeZero;
 }
@@ -142,6 +153,64 @@ void drawCamera(cairo_t* cairo) {
     cairo_fill(cairo);
 }
 
+// Two triangles pointing right, touching tip to base; mirrored for backward.
+void drawSkip(cairo_t* cairo, bool backward) {
+    if (backward) {
+        cairo_translate(cairo, 30, 0);
+        cairo_scale(cairo, -1, 1);
+    }
+    for (const double x : {0.0, 15.0}) {
+        cairo_move_to(cairo, x, 0.5);
+        cairo_line_to(cairo, x + 15, 8.5);
+        cairo_line_to(cairo, x, 16.5);
+        cairo_close_path(cairo);
+    }
+    cairo_fill(cairo);
+}
+
+// A triangle pointing right, its corners slightly rounded by a stroke.
+void drawPlay(cairo_t* cairo) {
+    cairo_set_line_join(cairo, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_width(cairo, 2);
+    cairo_move_to(cairo, 1, 1);
+    cairo_line_to(cairo, 21, 13);
+    cairo_line_to(cairo, 1, 25);
+    cairo_close_path(cairo);
+    cairo_fill_preserve(cairo);
+    cairo_stroke(cairo);
+}
+
+// Two upright bars.
+void drawPause(cairo_t* cairo) {
+    roundedRect(cairo, 1, 0, 6, 26, 1.5);
+    roundedRect(cairo, 13, 0, 6, 26, 1.5);
+    cairo_fill(cairo);
+}
+
+// A speaker: the box and its cone opening to the right; the loud one has
+// sound waves in front of it.
+void drawSpeaker(cairo_t* cairo, bool loud) {
+    const double top = loud ? 1 : 0;
+    cairo_move_to(cairo, 0, top + 3.5);
+    cairo_line_to(cairo, 3, top + 3.5);
+    cairo_line_to(cairo, 8, top);
+    cairo_line_to(cairo, 8, top + 12);
+    cairo_line_to(cairo, 3, top + 8.5);
+    cairo_line_to(cairo, 0, top + 8.5);
+    cairo_close_path(cairo);
+    cairo_fill(cairo);
+    if (!loud) {
+        return;
+    }
+    cairo_set_line_width(cairo, 1.5);
+    cairo_set_line_cap(cairo, CAIRO_LINE_CAP_ROUND);
+    for (const double radius : {3.5, 6.5, 9.5}) {
+        cairo_new_sub_path(cairo);
+        cairo_arc(cairo, 8, 7, radius, -pi / 4, pi / 4);
+        cairo_stroke(cairo);
+    }
+}
+
 void paintGlyph(const UIView& view, const PaintCanvas& canvas) {
     const auto& glyph = static_cast<const CSGlyphView&>(view);
     const auto colour = lumin::uikit::rgbaOf(glyph.color());
@@ -176,6 +245,20 @@ void paintGlyph(const UIView& view, const PaintCanvas& canvas) {
         break;
     case CSGlyphView::Glyph::camera:
         drawCamera(cairo);
+        break;
+    case CSGlyphView::Glyph::backward:
+    case CSGlyphView::Glyph::forward:
+        drawSkip(cairo, glyph.glyph() == CSGlyphView::Glyph::backward);
+        break;
+    case CSGlyphView::Glyph::play:
+        drawPlay(cairo);
+        break;
+    case CSGlyphView::Glyph::pause:
+        drawPause(cairo);
+        break;
+    case CSGlyphView::Glyph::speakerLow:
+    case CSGlyphView::Glyph::speakerHigh:
+        drawSpeaker(cairo, glyph.glyph() == CSGlyphView::Glyph::speakerHigh);
         break;
     }
     cairo_restore(cairo);

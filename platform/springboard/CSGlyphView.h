@@ -9,7 +9,9 @@ class UIColor;
 
 // One of the small glyphs the lock screen draws around its content: the
 // status bar's signal bars, Wi-Fi fan and battery, the padlock under the
-// status bar, and the torch and camera on the buttons at its foot. Drawn
+// status bar, the torch and camera on the buttons at its foot, and the media
+// platter's transport (backward, play, pause, forward) and volume speakers
+// (quiet and loud). Drawn
 // with paths, in the view's colour, scaled to fill its bounds from the size
 // the glyph is designed at (`naturalSize`), so a view of that size draws it
 // as the phone does.
@@ -19,13 +21,28 @@ class UIColor;
 class CSGlyphView : public UIView {
     LUMIN_OBJECT(CSGlyphView, UIView)
 public:
-    enum class Glyph { signal, wifi, battery, padlock, torch, camera };
+    enum class Glyph {
+        signal,
+        wifi,
+        battery,
+        padlock,
+        torch,
+        camera,
+        backward,
+        play,
+        pause,
+        forward,
+        speakerLow,
+        speakerHigh
+    };
 
     static Ref<CSGlyphView> make(Glyph glyph);
     // Points, as the phone draws it.
     static CGSize naturalSize(Glyph glyph);
 
     Glyph glyph() const { return glyph_; }
+    // Changes what it draws (a play button turning to pause); keeps its frame.
+    void setGlyph(Glyph glyph) { glyph_ = glyph; }
     const Ref<UIColor>& color() const { return color_; }
     void setColor(Ref<UIColor> color) { color_ = std::move(color); }
 

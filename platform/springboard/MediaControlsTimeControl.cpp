@@ -1,0 +1,166 @@
+#include "platform/springboard/MediaControlsTimeControl.h"
+
+#include "platform/foundation/NSString.h"
+#include "platform/objc/Message.h"
+#include "platform/springboard/PlatterTextColors.h"
+#include "platform/uikit/CALayer.h"
+#include "platform/uikit/UIColor.h"
+#include "platform/uikit/UIFont.h"
+#include "platform/uikit/render/UILabel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+LUMIN_IMPLEMENT_CLASS(MediaControlsTimeControl, InitWithFrame, ElapsedTime, SetElapsedTime,
+                      Duration, SetDuration, LayoutSubviews, TraitCollectionDidChange, SizeThatFits)
+
+namespace {
+
+bool known(double seconds) {
+    return std::isfinite(seconds) && seconds >= 0;
+}
+
+// Where playback is, clamped into the track; none when the duration is unknown.
+std::optional<double> position(double elapsed, double duration) {
+    if (!known(duration)) {
+        return std::nullopt;
+    }
+    return std::min(known(elapsed) ? elapsed : 0.0, duration);
+}
+
+} // namespace
+
+MediaControlsTimeControl::MediaControlsTimeControl() = default;
+MediaControlsTimeControl::~MediaControlsTimeControl() = default;
+
+Ref<MediaControlsTimeControl> MediaControlsTimeControl::create(CGRect frame) {
+    return objc::cast<MediaControlsTimeControl>(
+        objc::alloc<MediaControlsTimeControl>()->initWithFrame(frame));
+}
+
+std::string MediaControlsTimeControl::formattedTime(double seconds) {
+    if (!known(seconds)) {
+        return "--:--";
+    }
+    const auto whole = static_cast<long long>(std::floor(seconds));
+    const long long hours = whole / 3600;
+    const int minutes = static_cast<int>(whole / 60 % 60);
+    const int rest = static_cast<int>(whole % 60);
+    char text[32];
+    if (hours > 0) {
+        std::snprintf(text, sizeof text, "%lld:%02d:%02d", hours, minutes, rest);
+    } else {
+        std::snprintf(text, sizeof text, "%d:%02d", minutes, rest);
+    }
+    return text;
+}
+
+std::string MediaControlsTimeControl::elapsedText(double elapsed, double duration) {
+    if (const auto at = position(elapsed, duration)) {
+        return formattedTime(*at);
+    }
+    return formattedTime(elapsed);
+}
+
+std::string MediaControlsTimeControl::remainingText(double elapsed, double duration) {
+    const auto at = position(elapsed, duration);
+    if (!at) {
+        return "--:--";
+    }
+    // Whole seconds shown elapsed plus those shown remaining make the
+    // duration, rounded up, so the end of the track reads "-0:00".
+    return "-" + formattedTime(std::ceil(duration) - std::floor(*at));
+}
+
+double MediaControlsTimeControl::elapsedTime() const {
+    return ElapsedTime::send(this);
+}
+void MediaControlsTimeControl::setElapsedTime(double seconds) {
+    SetElapsedTime::send(this, seconds);
+}
+double MediaControlsTimeControl::duration() const {
+    return Duration::send(this);
+}
+void MediaControlsTimeControl::setDuration(double seconds) {
+    SetDuration::send(this, seconds);
+}
+
+Ref<NSObject> MediaControlsTimeControl::initWithFrameImpl(CGRect frame) {
+    Ref<NSObject> self = UIView::InitWithFrame::sendSuper(this, frame);
+    if (!self) {
+        return nullptr;
+    }
+    trackView_ = objc::make<UIView>();
+    trackView_->layer()->setCornerRadius(trackHeight / 2);
+    elapsedTrackView_ = objc::make<UIView>();
+    elapsedTrackView_->layer()->setCornerRadius(trackHeight / 2);
+    knobView_ = objc::make<UIView>();
+    knobView_->layer()->setCornerRadius(knobSide / 2);
+    elapsedLabel_ = UILabel::create();
+    remainingLabel_ = UILabel::create();
+    remainingLabel_->setTextAlignment(NSTextAlignmentRight);
+    for (const Ref<UILabel>& label : {elapsedLabel_, remainingLabel_}) {
+        label->setFont(UIFont::systemFontOfSize(fontSize, UIFontWeightMedium));
+    }
+    for (const Ref<UIView>& part : {trackView_, elapsedTrackView_, knobView_,
+                                    Ref<UIView>(elapsedLabel_), Ref<UIView>(remainingLabel_)}) {
+        part->setUserInteractionEnabled(false);
+        addSubview(part);
+    }
+    applyColors();
+    showTimes();
+    return self;
+}
+
+void MediaControlsTimeControl::applyColors() {
+    const UIUserInterfaceStyle style = traitCollection()->userInterfaceStyle();
+    const Ref<UIColor> primary = lumin::springboard::platterPrimaryTextColor(style);
+    trackView_->setBackgroundColor(lumin::springboard::platterSecondaryTextColor(style));
+    elapsedTrackView_->setBackgroundColor(primary);
+    knobView_->setBackgroundColor(primary);
+    elapsedLabel_->setTextColor(primary);
+    remainingLabel_->setTextColor(primary);
+}
+
+void MediaControlsTimeControl::showTimes() {
+    elapsedLabel_->setText(NSString::from(elapsedText(elapsed_, duration_)));
+    remainingLabel_->setText(NSString::from(remainingText(elapsed_, duration_)));
+}
+
+void MediaControlsTimeControl::setElapsedTimeImpl(double seconds) {
+    elapsed_ = seconds;
+    showTimes();
+    setNeedsLayout();
+}
+
+void MediaControlsTimeControl::setDurationImpl(double seconds) {
+    duration_ = seconds;
+    showTimes();
+    setNeedsLayout();
+}
+
+void MediaControlsTimeControl::layoutSubviewsImpl() {
+    UIView::LayoutSubviews::sendSuper(this);
+    const CGFloat width = bounds().size.width;
+    trackView_->setFrame(CGRectMake(0, trackTop, width, trackHeight));
+    const auto at = position(elapsed_, duration_);
+    const CGFloat fraction = at && duration_ > 0 ? *at / duration_ : 0;
+    const CGFloat filled = width * fraction;
+    elapsedTrackView_->setFrame(CGRectMake(0, trackTop, filled, trackHeight));
+    elapsedTrackView_->setHidden(!at);
+    // The knob's centre is where playback is, kept inside the track.
+    const CGFloat knobX =
+        std::clamp<CGFloat>(filled - knobSide / 2, 0, std::max<CGFloat>(0, width - knobSide));
+    knobView_->setFrame(
+        CGRectMake(knobX, trackTop + trackHeight / 2 - knobSide / 2, knobSide, knobSide));
+    knobView_->setHidden(!at);
+    const CGFloat labelWidth = width / 2;
+    elapsedLabel_->setFrame(CGRectMake(0, labelTop, labelWidth, labelHeight));
+    remainingLabel_->setFrame(CGRectMake(width - labelWidth, labelTop, labelWidth, labelHeight));
+}
+
+void MediaControlsTimeControl::traitCollectionDidChangeImpl(UITraitCollection* previous) {
+    UIView::TraitCollectionDidChange::sendSuper(this, previous);
+    applyColors();
+}
