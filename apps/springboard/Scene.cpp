@@ -283,7 +283,6 @@ private:
         if (!value) {
             return true;
         }
-        // JSON has no infinity or NaN, but a huge number overflows to one.
         if (!value->is_number() || !std::isfinite(value->get<double>()) ||
             value->get<double>() < 0) {
             return fail(at("nowPlaying", key) + " must be a number of seconds, 0 or more, not " +

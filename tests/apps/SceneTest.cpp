@@ -29,7 +29,8 @@ TEST(Scene, ReadsEveryKeyWithImagePathsFromTheScenesFolder) {
             {"app": "com.example.quiet"}
         ],
         "widgets": [{"name": "Weather", "icon": "../shared/weather@2x.png"}, {"name": "Notes"}],
-        "nowPlaying": {"title": "Song", "artist": "Band", "artwork": "/art/cover.jpg"}
+        "nowPlaying": {"title": "Song", "artist": "Band", "artwork": "/art/cover.jpg",
+                       "duration": 225.5, "elapsed": 83}
     })",
                                       sceneFile);
     ASSERT_TRUE(read.scene) << read.problem;
@@ -59,6 +60,8 @@ TEST(Scene, ReadsEveryKeyWithImagePathsFromTheScenesFolder) {
     EXPECT_EQ(scene.nowPlaying->title, "Song");
     EXPECT_EQ(scene.nowPlaying->artist, "Band");
     EXPECT_EQ(scene.nowPlaying->artwork, fs::path("/art/cover.jpg")) << "absolute stays";
+    EXPECT_EQ(scene.nowPlaying->duration, 225.5);
+    EXPECT_EQ(scene.nowPlaying->elapsed, 83);
 }
 
 TEST(Scene, EveryTopLevelKeyMayBeLeftOutAndNullIsNone) {
@@ -75,6 +78,8 @@ TEST(Scene, EveryTopLevelKeyMayBeLeftOutAndNullIsNone) {
     ASSERT_TRUE(track.scene);
     ASSERT_TRUE(track.scene->nowPlaying);
     EXPECT_FALSE(track.scene->nowPlaying->artwork);
+    EXPECT_FALSE(track.scene->nowPlaying->duration) << "unknown unless given";
+    EXPECT_FALSE(track.scene->nowPlaying->elapsed);
 }
 
 TEST(Scene, UnknownKeysAreWarnedAboutWhereTheyAreAndIgnored) {
@@ -122,6 +127,16 @@ TEST(Scene, AProblemNamesTheFileAndWhereInItAndWhat) {
         {R"({"widgets": [{"icon": "w.png"}]})", "widgets[0].name is missing"},
         {R"({"nowPlaying": "Song"})", "nowPlaying must be an object or null"},
         {R"({"nowPlaying": {"artwork": 3}})", "nowPlaying.artwork must be a string"},
+        {R"({"nowPlaying": {"duration": -1}})",
+         "nowPlaying.duration must be a number of seconds, 0 or more, not -1"},
+        {R"({"nowPlaying": {"duration": "3:45"}})",
+         "nowPlaying.duration must be a number of seconds, 0 or more, not \"3:45\""},
+        {R"({"nowPlaying": {"elapsed": -0.5}})",
+         "nowPlaying.elapsed must be a number of seconds, 0 or more, not -0.5"},
+        {R"({"nowPlaying": {"elapsed": true}})",
+         "nowPlaying.elapsed must be a number of seconds, 0 or more, not true"},
+        {R"({"nowPlaying": {"duration": 60, "elapsed": 61}})",
+         "nowPlaying.elapsed must not be more than its duration"},
         {R"({"notifications": [{"app": "a", "name": ""}]})",
          "notifications[0].name must not be empty"},
         {R"({"notifications": [{"app": "a", "name": 3}]})",

@@ -89,19 +89,20 @@ TEST(AdjunctItemCreation, EveryItemIsMadeThroughInitWithFrame) {
 
 TEST(AdjunctItemLayout, StretchesThePlatterAndPlacesArtworkAndTexts) {
     NowPlaying::setTrack(trackWithArtwork("Blue in Green", "Miles Davis"));
-    const auto item = CSAdjunctItemView::create(CGRectMake(0, 0, 359, 96));
+    const auto item = CSAdjunctItemView::create(CGRectMake(0, 0, 359, 224));
     settle();
     const auto platter = item->platterView();
-    EXPECT_EQ(platter->frame(), CGRectMake(0, 0, 359, 96));
-    EXPECT_EQ(platter->backgroundMaterialView()->frame(), CGRectMake(0, 0, 359, 96));
-    EXPECT_EQ(platter->customContentView()->frame(), CGRectMake(0, 0, 359, 96));
+    EXPECT_EQ(platter->frame(), CGRectMake(0, 0, 359, 224));
+    EXPECT_EQ(platter->backgroundMaterialView()->frame(), CGRectMake(0, 0, 359, 224));
+    EXPECT_EQ(platter->customContentView()->frame(), CGRectMake(0, 0, 359, 224));
     const auto header = item->headerView();
     EXPECT_EQ(header->superview(), platter->customContentView());
     EXPECT_EQ(header->frame(), CGRectMake(0, 0, 359, 96));
     EXPECT_EQ(header->artworkFrame(), CGRectMake(16, 16, 64, 64));
     EXPECT_EQ(header->titleFrame(), CGRectMake(92, 28, 251, 20));
     EXPECT_EQ(header->artistFrame(), CGRectMake(92, 48, 251, 20));
-    EXPECT_EQ(item->sizeThatFits(CGSizeMake(200, 0)), CGSizeMake(200, 96));
+    // The header, then the controls under it.
+    EXPECT_EQ(item->sizeThatFits(CGSizeMake(200, 0)), CGSizeMake(200, 224));
 }
 
 struct ContentCase {

@@ -100,16 +100,16 @@ TEST_F(LockScreenTree, ShowsTheMediaItemBetweenTheClockAndTheList) {
 
     // Under the date at the top of the list, inset like the platters; the
     // list below it.
-    EXPECT_EQ(item->frame(), CGRectMake(8, listTop(), 359, 96));
-    EXPECT_EQ(screen.notificationList()->frame(), CGRectMake(0, listTop() + 104, 375, 90));
-    EXPECT_EQ(item->platterView()->frame(), CGRectMake(0, 0, 359, 96));
+    EXPECT_EQ(item->frame(), CGRectMake(8, listTop(), 359, 224));
+    EXPECT_EQ(screen.notificationList()->frame(), CGRectMake(0, listTop() + 232, 375, 90));
+    EXPECT_EQ(item->platterView()->frame(), CGRectMake(0, 0, 359, 224));
 }
 
 TEST_F(LockScreenTree, HidingTheMediaItemGivesItsRoomBackAndLetsItGo) {
     addNotifications(1);
     WeakRef<CSAdjunctItemView> item = screen.showMediaItem();
     settle();
-    EXPECT_EQ(screen.notificationList()->frame().origin.y, listTop() + 104);
+    EXPECT_EQ(screen.notificationList()->frame().origin.y, listTop() + 232);
 
     screen.hideMediaItem();
     settle();
@@ -120,7 +120,7 @@ TEST_F(LockScreenTree, HidingTheMediaItemGivesItsRoomBackAndLetsItGo) {
     // Shown again: a new item.
     EXPECT_TRUE(screen.showMediaItem());
     settle();
-    EXPECT_EQ(screen.notificationList()->frame().origin.y, listTop() + 104);
+    EXPECT_EQ(screen.notificationList()->frame().origin.y, listTop() + 232);
 }
 
 TEST_F(LockScreenTree, AnItemTakenElsewhereIsNoLongerPlaced) {
