@@ -64,8 +64,9 @@ Ref<NSDictionary> informationOf(const std::optional<Track>& track, const Playbac
 void NowPlaying::setTrack(std::optional<Track> track, PlaybackTimes times) {
     {
         std::lock_guard lock(state().mutex);
+        // Nothing playing has no times.
+        state().times = track ? times : PlaybackTimes{};
         state().track = std::move(track);
-        state().times = times;
     }
     NSNotificationCenter::defaultCenter()->postNotificationName(
         kMRMediaRemoteNowPlayingInfoDidChangeNotification, nullptr);

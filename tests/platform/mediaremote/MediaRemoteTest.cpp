@@ -4,14 +4,17 @@
 #include "platform/foundation/NSData.h"
 #include "platform/foundation/NSDictionary.h"
 #include "platform/foundation/NSNotificationCenter.h"
+#include "platform/foundation/NSNumber.h"
 #include "platform/foundation/NSString.h"
 #include "platform/objc/Message.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 #include <thread>
 
 using lumin::dispatch::RunLoop;
 using lumin::mediaremote::NowPlaying;
+using lumin::mediaremote::PlaybackTimes;
 using lumin::mediaremote::Track;
 
 namespace {
@@ -65,6 +68,37 @@ TEST(NowPlayingInfo, HoldsTheTracksTitleArtistAndArtwork) {
 
     NowPlaying::setTrack(Track{"Other", "Singer", std::nullopt});
     EXPECT_FALSE(ask().information->objectForKey(kMRMediaRemoteNowPlayingInfoArtworkData));
+}
+
+TEST(NowPlayingInfo, HoldsTheTimesAsNumbersOnlyWhenGiven) {
+    RunLoop::main();
+    auto seconds = [](NSDictionary* information, CFStringRef key) -> std::optional<double> {
+        const Ref<NSNumber> number = objc::cast<NSNumber>(information->objectForKey(key));
+        return number ? std::optional(number->doubleValue()) : std::nullopt;
+    };
+    struct Case {
+        PlaybackTimes times;
+        std::optional<double> duration, elapsed;
+    } cases[] = {
+        {{.duration = 225.5, .elapsed = 83}, 225.5, 83},
+        {{.duration = 0, .elapsed = 0}, 0, 0},
+        {{.duration = 225, .elapsed = std::nullopt}, 225, std::nullopt},
+        {{}, std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        NowPlaying::setTrack(Track{"Song", "Singer", std::nullopt}, c.times);
+        const Ref<NSDictionary> information = ask().information;
+        EXPECT_EQ(seconds(information.get(), kMRMediaRemoteNowPlayingInfoDuration), c.duration);
+        EXPECT_EQ(seconds(information.get(), kMRMediaRemoteNowPlayingInfoElapsedTime), c.elapsed);
+    }
+    // A new track without times has none, whatever the last one had.
+    NowPlaying::setTrack(Track{"Song", "Singer", std::nullopt}, {.duration = 60, .elapsed = 1});
+    NowPlaying::setTrack(Track{"Next", "Singer", std::nullopt});
+    EXPECT_FALSE(ask().information->objectForKey(kMRMediaRemoteNowPlayingInfoDuration));
+    // Nothing plays: no times either.
+    NowPlaying::setTrack(std::nullopt, {.duration = 60, .elapsed = 1});
+    EXPECT_EQ(ask().information->count(), 0u);
+    NowPlaying::setTrack(std::nullopt);
 }
 
 TEST(NowPlayingInfo, RequestedFromAnotherThreadIsAnsweredOnTheGivenQueue) {
