@@ -1,5 +1,6 @@
 #include "platform/springboard/NotificationDates.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
@@ -39,6 +40,13 @@ double lastTimeOfDayBeforeLockScreenNow(int minuteOfDay) {
 }
 
 std::string relativeDateText(double moment, double now) {
+    if (!std::isfinite(moment) || !std::isfinite(now)) {
+        return {};
+    }
+    // A date from any caller: kept within what the calendar arithmetic holds.
+    constexpr double farthest = 1e11; // seconds, about 3,170 years
+    now = std::clamp(now, -farthest, farthest);
+    moment = std::clamp(moment, now - farthest, now + farthest);
     const sys_seconds then = momentOf(moment);
     const sys_seconds seen = momentOf(now);
     if (then >= seen) {
@@ -67,7 +75,8 @@ std::string relativeDateText(double moment, double now) {
     const year_month_day date{thenDay};
     char text[16];
     std::snprintf(text, sizeof text, "%u/%u/%02d", static_cast<unsigned>(date.month()),
-                  static_cast<unsigned>(date.day()), static_cast<int>(date.year()) % 100);
+                  static_cast<unsigned>(date.day()),
+                  (static_cast<int>(date.year()) % 100 + 100) % 100);
     return text;
 }
 

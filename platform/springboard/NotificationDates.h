@@ -21,7 +21,9 @@ double lastTimeOfDayBeforeLockScreenNow(int minuteOfDay);
 // What a notification's header says of a moment, seen at `now`, as the
 // phone puts it: "now" within a minute, "5m ago" within the hour, "2h ago"
 // the same day, "Yesterday", the weekday ("Sunday") within the week, and the
-// date ("12/28/06") before that. A moment after `now` reads "now".
+// date ("12/28/06") before that. A moment after `now` reads "now"; one that
+// is not a finite number says nothing (an empty text); one further from
+// `now` than three thousand years reads as if that far.
 std::string relativeDateText(double moment, double now);
 
 } // namespace lumin::springboard

@@ -10,7 +10,9 @@
 #include "platform/springboard/NotificationDates.h"
 #include "platform/uikit/render/UILabel.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -146,6 +148,13 @@ TEST(ShortLookHeader, SaysHowLongAgoTheNotificationCameAsThePhoneWordsIt) {
         {"09:41 today", lastTimeOfDayBeforeLockScreenNow(sinceMidnight), "now"},
         {"09:42 is yesterday's", lastTimeOfDayBeforeLockScreenNow(sinceMidnight + 1), "Yesterday"},
         {"21:30 is yesterday's", lastTimeOfDayBeforeLockScreenNow(21 * 60 + 30), "Yesterday"},
+        // Dates any caller may make: no text for what is no moment, a date
+        // for one unimaginably long ago.
+        {"not a number", std::nan(""), ""},
+        {"infinitely long ago", -std::numeric_limits<double>::infinity(), ""},
+        {"infinitely far ahead", std::numeric_limits<double>::infinity(), ""},
+        {"far ahead", 1e300, "now"},
+        {"long ago", -1e300, "2/23/38"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
