@@ -17,8 +17,12 @@ LUMIN_IMPLEMENT_CLASS(MediaControlsTimeControl, InitWithFrame, ElapsedTime, SetE
 
 namespace {
 
+// Beyond about 31,000 years a time is no track's: it is taken as unknown, so
+// that the whole seconds of any time shown fit an integer.
+constexpr double longestKnown = 1e12;
+
 bool known(double seconds) {
-    return std::isfinite(seconds) && seconds >= 0;
+    return std::isfinite(seconds) && seconds >= 0 && seconds <= longestKnown;
 }
 
 // Where playback is, clamped into the track; none when the duration is unknown.

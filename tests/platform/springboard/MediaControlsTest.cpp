@@ -215,8 +215,10 @@ TEST(MediaControlsTimeControl, TextsForElapsedAndDuration) {
         {3599, 3600, "59:59", "-0:01"},
         {3600, 7325, "1:00:00", "-1:02:05"},
         {36000, 36000, "10:00:00", "-0:00"},
-        {300, 225, "3:45", "-0:00"}, // past the end: held at the end
-        {-5, 225, "0:00", "-3:45"},  // before the start: unknown, the start
+        {300, 225, "3:45", "-0:00"},        // past the end: held at the end
+        {-5, 225, "0:00", "-3:45"},         // before the start: unknown, the start
+        {1e300, unknown, "--:--", "--:--"}, // no track's: unknown, never a wrapped number
+        {83, 1e300, "1:23", "--:--"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.elapsed << " of " << c.duration);
