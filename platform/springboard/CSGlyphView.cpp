@@ -3,6 +3,7 @@
 #include "platform/objc/Message.h"
 #include "platform/uikit/UIColor.h"
 #include "platform/uikit/render/ContentPainter.h"
+#include "platform/uikit/render/RoundedPaths.h"
 
 #include <algorithm>
 #include <cmath>
@@ -55,14 +56,9 @@ namespace {
 using lumin::uikit::PaintCanvas;
 constexpr double pi = std::numbers::pi;
 
+// A glyph's part, in the glyph's own points.
 void roundedRect(cairo_t* cairo, double x, double y, double width, double height, double radius) {
-    radius = std::min({radius, width / 2, height / 2});
-    cairo_new_sub_path(cairo);
-    cairo_arc(cairo, x + width - radius, y + radius, radius, -pi / 2, 0);
-    cairo_arc(cairo, x + width - radius, y + height - radius, radius, 0, pi / 2);
-    cairo_arc(cairo, x + radius, y + height - radius, radius, pi / 2, pi);
-    cairo_arc(cairo, x + radius, y + radius, radius, pi, 3 * pi / 2);
-    cairo_close_path(cairo);
+    lumin::uikit::addRoundedRect(cairo, CGRectMake(x, y, width, height), radius);
 }
 
 // Four bars rising to the right, all lit.

@@ -42,23 +42,6 @@ ColorComponents::Rgba primaryFill(bool dark) {
     return fillGrey(dark ? 0.36 : 0.2);
 }
 
-void addCapsule(cairo_t* cairo, CGRect rect) {
-    const double width = rect.size.width;
-    const double height = rect.size.height;
-    if (!(width > 0 && height > 0)) {
-        return;
-    }
-    const double radius = std::min(width, height) / 2;
-    const double left = rect.origin.x;
-    const double top = rect.origin.y;
-    cairo_new_sub_path(cairo);
-    cairo_arc(cairo, left + width - radius, top + radius, radius, -M_PI / 2, 0);
-    cairo_arc(cairo, left + width - radius, top + height - radius, radius, 0, M_PI / 2);
-    cairo_arc(cairo, left + radius, top + height - radius, radius, M_PI / 2, M_PI);
-    cairo_arc(cairo, left + radius, top + radius, radius, M_PI, 3 * M_PI / 2);
-    cairo_close_path(cairo);
-}
-
 void paintThumb(cairo_t* cairo, CGRect rect, const ColorComponents::Rgba& colour, double alpha) {
     // cairo does not blur: rings that widen and add up fake the soft shadow,
     // darkest under the thumb and fading out a few points around it.

@@ -2,6 +2,7 @@
 
 #include "platform/graphics/CGGeometry.h"
 #include "platform/uikit/ColorComponents.h"
+#include "platform/uikit/render/RoundedPaths.h"
 
 #include <cairo.h>
 
@@ -37,9 +38,6 @@ private:
     double alpha_;
     bool grouped_;
 };
-
-// A rectangle with fully rounded ends, as a path.
-void addCapsule(cairo_t* cairo, CGRect rect);
 
 // A thumb in the rectangle (round when square, a capsule when stretched) in
 // the colour, over a soft shadow that falls a little below it.

@@ -199,16 +199,18 @@ CGSize TextLayout::size() const {
 void TextLayout::limitHeight(CGFloat height) {
     // The lines whose bottoms fit, counted as a label counts them.
     long fitting = 0;
-    PangoLayoutIter* lines = pango_layout_get_iter(layout_.get());
-    do {
-        PangoRectangle logical{};
-        pango_layout_iter_get_line_extents(lines, nullptr, &logical);
-        if (logical.y + logical.height > pangoUnits(height)) {
-            break;
-        }
-        ++fitting;
-    } while (pango_layout_iter_next_line(lines));
-    pango_layout_iter_free(lines);
+    {
+        const std::unique_ptr<PangoLayoutIter, IterRelease> lines(
+            pango_layout_get_iter(layout_.get()));
+        do {
+            PangoRectangle logical{};
+            pango_layout_iter_get_line_extents(lines.get(), nullptr, &logical);
+            if (logical.y + logical.height > pangoUnits(height)) {
+                break;
+            }
+            ++fitting;
+        } while (pango_layout_iter_next_line(lines.get()));
+    }
     keepLines(std::max(fitting, 1L));
 }
 

@@ -14,6 +14,7 @@
 #include "platform/uikit/render/CairoHandles.h"
 #include "platform/uikit/render/ContentPainter.h"
 #include "platform/uikit/render/FastPngEncoder.h"
+#include "platform/uikit/render/RoundedPaths.h"
 #include "platform/uikit/render/ScaledImageCache.h"
 
 #include <algorithm>
@@ -87,23 +88,8 @@ Shape shapeOf(CGSize size, const Ref<CALayer>& layer) {
     return shape;
 }
 
-void addRoundedRect(cairo_t* cairo, CGFloat x, CGFloat y, CGFloat width, CGFloat height,
-                    CGFloat radius) {
-    if (radius <= 0) {
-        cairo_rectangle(cairo, x, y, width, height);
-        return;
-    }
-    constexpr double quarter = std::numbers::pi / 2;
-    cairo_new_sub_path(cairo);
-    cairo_arc(cairo, x + width - radius, y + radius, radius, -quarter, 0);
-    cairo_arc(cairo, x + width - radius, y + height - radius, radius, 0, quarter);
-    cairo_arc(cairo, x + radius, y + height - radius, radius, quarter, 2 * quarter);
-    cairo_arc(cairo, x + radius, y + radius, radius, 2 * quarter, 3 * quarter);
-    cairo_close_path(cairo);
-}
-
 void addShape(cairo_t* cairo, const Shape& shape) {
-    addRoundedRect(cairo, 0, 0, shape.width, shape.height, shape.radius);
+    addRoundedRect(cairo, CGRectMake(0, 0, shape.width, shape.height), shape.radius);
 }
 
 double clampUnit(double value) {
@@ -195,7 +181,8 @@ private:
         }
         setSource(cairo_, *colour, alpha);
         addShape(cairo_, shape);
-        addRoundedRect(cairo_, width, width, shape.width - 2 * width, shape.height - 2 * width,
+        addRoundedRect(cairo_,
+                       CGRectMake(width, width, shape.width - 2 * width, shape.height - 2 * width),
                        std::max<CGFloat>(0, shape.radius - width));
         cairo_set_fill_rule(cairo_, CAIRO_FILL_RULE_EVEN_ODD);
         cairo_fill(cairo_);
