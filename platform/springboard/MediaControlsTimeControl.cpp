@@ -95,19 +95,14 @@ Ref<NSObject> MediaControlsTimeControl::initWithFrameImpl(CGRect frame) {
     if (!self) {
         return nullptr;
     }
-    trackView_ = objc::make<UIView>();
-    trackView_->layer()->setCornerRadius(trackHeight / 2);
-    elapsedTrackView_ = objc::make<UIView>();
-    elapsedTrackView_->layer()->setCornerRadius(trackHeight / 2);
-    knobView_ = objc::make<UIView>();
-    knobView_->layer()->setCornerRadius(knobSide / 2);
+    track_ = MediaControlsTrack::make(trackHeight, knobSide);
     elapsedLabel_ = UILabel::create();
     remainingLabel_ = UILabel::create();
     remainingLabel_->setTextAlignment(NSTextAlignmentRight);
     for (const Ref<UILabel>& label : {elapsedLabel_, remainingLabel_}) {
         label->setFont(UIFont::systemFontOfSize(fontSize, UIFontWeightMedium));
     }
-    for (const Ref<UIView>& part : {trackView_, elapsedTrackView_, knobView_,
+    for (const Ref<UIView>& part : {track_.track, track_.filled, track_.knob,
                                     Ref<UIView>(elapsedLabel_), Ref<UIView>(remainingLabel_)}) {
         part->setUserInteractionEnabled(false);
         addSubview(part);
@@ -119,10 +114,8 @@ Ref<NSObject> MediaControlsTimeControl::initWithFrameImpl(CGRect frame) {
 
 void MediaControlsTimeControl::applyColors() {
     const UIUserInterfaceStyle style = traitCollection()->userInterfaceStyle();
+    track_.applyColors(style);
     const Ref<UIColor> primary = lumin::springboard::platterPrimaryTextColor(style);
-    trackView_->setBackgroundColor(lumin::springboard::platterSecondaryTextColor(style));
-    elapsedTrackView_->setBackgroundColor(primary);
-    knobView_->setBackgroundColor(primary);
     elapsedLabel_->setTextColor(primary);
     remainingLabel_->setTextColor(primary);
 }
@@ -147,18 +140,12 @@ void MediaControlsTimeControl::setDurationImpl(double seconds) {
 void MediaControlsTimeControl::layoutSubviewsImpl() {
     UIView::LayoutSubviews::sendSuper(this);
     const CGFloat width = bounds().size.width;
-    trackView_->setFrame(CGRectMake(0, trackTop, width, trackHeight));
     const auto at = position(elapsed_, duration_);
-    const CGFloat fraction = at && duration_ > 0 ? *at / duration_ : 0;
-    const CGFloat filled = width * fraction;
-    elapsedTrackView_->setFrame(CGRectMake(0, trackTop, filled, trackHeight));
-    elapsedTrackView_->setHidden(!at);
-    // The knob's centre is where playback is, kept inside the track.
-    const CGFloat knobX =
-        std::clamp<CGFloat>(filled - knobSide / 2, 0, std::max<CGFloat>(0, width - knobSide));
-    knobView_->setFrame(
-        CGRectMake(knobX, trackTop + trackHeight / 2 - knobSide / 2, knobSide, knobSide));
-    knobView_->setHidden(!at);
+    track_.layout(CGRectMake(0, trackTop, width, trackHeight),
+                  at && duration_ > 0 ? *at / duration_ : 0);
+    // Where playback is means nothing without a duration.
+    track_.filled->setHidden(!at);
+    track_.knob->setHidden(!at);
     const CGFloat labelWidth = width / 2;
     elapsedLabel_->setFrame(CGRectMake(0, labelTop, labelWidth, labelHeight));
     remainingLabel_->setFrame(CGRectMake(width - labelWidth, labelTop, labelWidth, labelHeight));

@@ -3,6 +3,7 @@
 #include "platform/graphics/CGGeometry.h"
 #include "platform/objc/Message.h"
 #include "platform/objc/NSObject.h"
+#include "platform/springboard/MediaControlsTrack.h"
 #include "platform/uikit/UIView.h"
 
 #include <optional>
@@ -48,9 +49,9 @@ public:
     void setDuration(double seconds);
 
     // The parts (C++ only), and where the last layout put them.
-    const Ref<UIView>& trackView() const { return trackView_; }
-    const Ref<UIView>& elapsedTrackView() const { return elapsedTrackView_; }
-    const Ref<UIView>& knobView() const { return knobView_; }
+    const Ref<UIView>& trackView() const { return track_.track; }
+    const Ref<UIView>& elapsedTrackView() const { return track_.filled; }
+    const Ref<UIView>& knobView() const { return track_.knob; }
     const Ref<UILabel>& elapsedLabel() const { return elapsedLabel_; }
     const Ref<UILabel>& remainingLabel() const { return remainingLabel_; }
 
@@ -60,9 +61,7 @@ protected:
 private:
     double elapsed_ = -1;
     double duration_ = -1;
-    Ref<UIView> trackView_;
-    Ref<UIView> elapsedTrackView_;
-    Ref<UIView> knobView_;
+    MediaControlsTrack track_;
     Ref<UILabel> elapsedLabel_;
     Ref<UILabel> remainingLabel_;
 

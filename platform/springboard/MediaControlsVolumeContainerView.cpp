@@ -36,14 +36,9 @@ Ref<NSObject> MediaControlsVolumeContainerView::initWithFrameImpl(CGRect frame) 
     }
     minimumSpeaker_ = CSGlyphView::make(Glyph::speakerLow);
     maximumSpeaker_ = CSGlyphView::make(Glyph::speakerHigh);
-    trackView_ = objc::make<UIView>();
-    trackView_->layer()->setCornerRadius(trackHeight / 2);
-    filledTrackView_ = objc::make<UIView>();
-    filledTrackView_->layer()->setCornerRadius(trackHeight / 2);
-    knobView_ = objc::make<UIView>();
-    knobView_->layer()->setCornerRadius(knobSide / 2);
+    track_ = MediaControlsTrack::make(trackHeight, knobSide);
     for (const Ref<UIView>& part : {Ref<UIView>(minimumSpeaker_), Ref<UIView>(maximumSpeaker_),
-                                    trackView_, filledTrackView_, knobView_}) {
+                                    track_.track, track_.filled, track_.knob}) {
         part->setUserInteractionEnabled(false);
         addSubview(part);
     }
@@ -56,9 +51,7 @@ void MediaControlsVolumeContainerView::applyColors() {
     const Ref<UIColor> primary = lumin::springboard::platterPrimaryTextColor(style);
     minimumSpeaker_->setColor(primary);
     maximumSpeaker_->setColor(primary);
-    trackView_->setBackgroundColor(lumin::springboard::platterSecondaryTextColor(style));
-    filledTrackView_->setBackgroundColor(primary);
-    knobView_->setBackgroundColor(primary);
+    track_.applyColors(style);
 }
 
 void MediaControlsVolumeContainerView::setVolumeImpl(float volume) {
@@ -77,13 +70,7 @@ void MediaControlsVolumeContainerView::layoutSubviewsImpl() {
     const CGFloat trackX = low.width + speakerGap;
     const CGFloat trackWidth = std::max<CGFloat>(0, size.width - high.width - speakerGap - trackX);
     const CGFloat trackY = (size.height - trackHeight) / 2;
-    trackView_->setFrame(CGRectMake(trackX, trackY, trackWidth, trackHeight));
-    const CGFloat filled = trackWidth * volume_;
-    filledTrackView_->setFrame(CGRectMake(trackX, trackY, filled, trackHeight));
-    // The knob's centre is at the volume, kept over the track.
-    const CGFloat knobX = trackX + std::clamp<CGFloat>(filled - knobSide / 2, 0,
-                                                       std::max<CGFloat>(0, trackWidth - knobSide));
-    knobView_->setFrame(CGRectMake(knobX, (size.height - knobSide) / 2, knobSide, knobSide));
+    track_.layout(CGRectMake(trackX, trackY, trackWidth, trackHeight), volume_);
 }
 
 void MediaControlsVolumeContainerView::traitCollectionDidChangeImpl(UITraitCollection* previous) {

@@ -3,6 +3,7 @@
 #include "platform/graphics/CGGeometry.h"
 #include "platform/objc/Message.h"
 #include "platform/objc/NSObject.h"
+#include "platform/springboard/MediaControlsTrack.h"
 #include "platform/uikit/UIView.h"
 
 class CSGlyphView;
@@ -32,9 +33,9 @@ public:
     // The parts (C++ only).
     const Ref<CSGlyphView>& minimumSpeaker() const { return minimumSpeaker_; }
     const Ref<CSGlyphView>& maximumSpeaker() const { return maximumSpeaker_; }
-    const Ref<UIView>& trackView() const { return trackView_; }
-    const Ref<UIView>& filledTrackView() const { return filledTrackView_; }
-    const Ref<UIView>& knobView() const { return knobView_; }
+    const Ref<UIView>& trackView() const { return track_.track; }
+    const Ref<UIView>& filledTrackView() const { return track_.filled; }
+    const Ref<UIView>& knobView() const { return track_.knob; }
 
 protected:
     ~MediaControlsVolumeContainerView() override;
@@ -43,9 +44,7 @@ private:
     float volume_ = 0.5F;
     Ref<CSGlyphView> minimumSpeaker_;
     Ref<CSGlyphView> maximumSpeaker_;
-    Ref<UIView> trackView_;
-    Ref<UIView> filledTrackView_;
-    Ref<UIView> knobView_;
+    MediaControlsTrack track_;
 
     void applyColors();
 
