@@ -23,6 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 using lumin::testing::DeviceRootFixture;
 using lumin::testing::readFile;
+using lumin::testing::runSpringBoard;
 using lumin::testing::runTool;
 using lumin::testing::TemporaryFolder;
 using lumin::testing::ToolRun;
@@ -30,11 +31,6 @@ using nlohmann::json;
 using ::testing::HasSubstr;
 
 const fs::path exampleScene = LUMIN_EXAMPLE_SCENE;
-
-ToolRun springBoard(const DeviceRootFixture& device, std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(), {"springboard", "--device-root", device.root().string()});
-    return runTool(arguments);
-}
 
 // What Lumin makes of an icon for a platter with its default settings: the
 // full mean of the icon as SpringBoard renders it (60 points square at the
@@ -56,7 +52,8 @@ json expectedTint(const fs::path& iconFile, bool dark) {
 
 TEST(SpringBoardScene, TheExampleScenesReportHoldsLuminsTintsInTheScenesOrder) {
     DeviceRootFixture device;
-    const ToolRun run = springBoard(device, {"--scene", exampleScene.string(), "--report", "-"});
+    const ToolRun run =
+        runSpringBoard(device.root(), {"--scene", exampleScene.string(), "--report", "-"});
     ASSERT_EQ(run.status, 0) << run.err;
     const json report = json::parse(run.out);
     const json scene = json::parse(readFile(exampleScene));
@@ -95,15 +92,16 @@ TEST(SpringBoardScene, AReportFileIsWrittenWholeAndNothingElseIsLeftBeside) {
     DeviceRootFixture device;
     TemporaryFolder outputs;
     const fs::path reportFile = outputs.path() / "report.json";
-    const ToolRun run =
-        springBoard(device, {"--scene", exampleScene.string(), "--report", reportFile.string()});
+    const ToolRun run = runSpringBoard(
+        device.root(), {"--scene", exampleScene.string(), "--report", reportFile.string()});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(json::parse(readFile(reportFile))["notifications"].size(), 6u);
     EXPECT_EQ(std::distance(fs::directory_iterator(outputs.path()), fs::directory_iterator()), 1);
 
-    const ToolRun unwritable = springBoard(
-        device, {"--scene", exampleScene.string(), "--report", "/nonexistent/dir/report.json"});
+    const ToolRun unwritable =
+        runSpringBoard(device.root(), {"--scene", exampleScene.string(), "--report",
+                                       "/nonexistent/dir/report.json"});
     EXPECT_EQ(unwritable.status, 1);
     EXPECT_THAT(unwritable.err, HasSubstr("cannot write /nonexistent/dir/report.json"));
 }
@@ -123,8 +121,8 @@ TEST(SpringBoardScene, DrawsBothPagesAtThePhonesWidthAndScaleTallEnoughForEveryP
     DeviceRootFixture device;
     TemporaryFolder outputs;
     const fs::path example = outputs.path() / "example.png";
-    const ToolRun run = springBoard(
-        device, {"--scene", exampleScene.string(), "--render", example.string(), "--report", "-"});
+    const ToolRun run = runSpringBoard(device.root(), {"--scene", exampleScene.string(), "--render",
+                                                       example.string(), "--report", "-"});
     ASSERT_EQ(run.status, 0) << run.err;
     const lumin::graphics::ImageInfo size = pictureSize(example);
     EXPECT_EQ(size.width, 2 * 375 * 3);
@@ -133,14 +131,15 @@ TEST(SpringBoardScene, DrawsBothPagesAtThePhonesWidthAndScaleTallEnoughForEveryP
 
     const fs::path small = outputs.path() / "small.png";
     const fs::path scene = outputs.write("small.json", R"({"widgets": [{"name": "Notes"}]})");
-    ASSERT_EQ(springBoard(device, {"--scene", scene.string(), "--render", small.string()}).status,
+    ASSERT_EQ(runSpringBoard(device.root(), {"--scene", scene.string(), "--render", small.string()})
+                  .status,
               0);
     EXPECT_EQ(pictureSize(small).height, 812 * 3) << "never shorter than the screen";
     EXPECT_EQ(std::distance(fs::directory_iterator(outputs.path()), fs::directory_iterator()), 3)
         << "no temporary file left beside the pictures";
 
     const ToolRun toStandardOutput =
-        springBoard(device, {"--scene", scene.string(), "--render", "-"});
+        runSpringBoard(device.root(), {"--scene", scene.string(), "--render", "-"});
     EXPECT_EQ(toStandardOutput.status, 2) << "a picture goes into a file";
 }
 
@@ -148,10 +147,10 @@ TEST(SpringBoardScene, DrawingThePageWithItsBlurredMaterialsLeavesTheReportAsItI
     DeviceRootFixture device;
     TemporaryFolder outputs;
     const ToolRun reportOnly =
-        springBoard(device, {"--scene", exampleScene.string(), "--report", "-"});
+        runSpringBoard(device.root(), {"--scene", exampleScene.string(), "--report", "-"});
     const ToolRun drawn =
-        springBoard(device, {"--scene", exampleScene.string(), "--render",
-                             (outputs.path() / "example.png").string(), "--report", "-"});
+        runSpringBoard(device.root(), {"--scene", exampleScene.string(), "--render",
+                                       (outputs.path() / "example.png").string(), "--report", "-"});
     ASSERT_EQ(reportOnly.status, 0) << reportOnly.err;
     ASSERT_EQ(drawn.status, 0) << drawn.err;
     EXPECT_EQ(json::parse(drawn.out), json::parse(reportOnly.out));
@@ -160,13 +159,14 @@ TEST(SpringBoardScene, DrawingThePageWithItsBlurredMaterialsLeavesTheReportAsItI
 TEST(SpringBoardScene, TheMediaItemIsReportedAndTintedFromTheArtworkWhenSwitchedOn) {
     DeviceRootFixture device;
     const ToolRun untinted =
-        springBoard(device, {"--scene", exampleScene.string(), "--report", "-"});
+        runSpringBoard(device.root(), {"--scene", exampleScene.string(), "--report", "-"});
     ASSERT_EQ(untinted.status, 0) << untinted.err;
     EXPECT_EQ(json::parse(untinted.out)["media"], (json{{"material", nullptr}}));
 
     device.writeSettings(
         DeviceRootFixture::settingsXml("<key>colorizeCoverSheetItem</key><true/>"));
-    const ToolRun tinted = springBoard(device, {"--scene", exampleScene.string(), "--report", "-"});
+    const ToolRun tinted =
+        runSpringBoard(device.root(), {"--scene", exampleScene.string(), "--report", "-"});
     ASSERT_EQ(tinted.status, 0) << tinted.err;
     const json material = json::parse(tinted.out)["media"]["material"];
     ASSERT_TRUE(material.is_object()) << tinted.out;
@@ -175,7 +175,8 @@ TEST(SpringBoardScene, TheMediaItemIsReportedAndTintedFromTheArtworkWhenSwitched
     // Without a track there is no media item at all.
     TemporaryFolder folder;
     const fs::path silent = folder.write("silent.json", R"({"nowPlaying": null})");
-    const ToolRun none = springBoard(device, {"--scene", silent.string(), "--report", "-"});
+    const ToolRun none =
+        runSpringBoard(device.root(), {"--scene", silent.string(), "--report", "-"});
     ASSERT_EQ(none.status, 0) << none.err;
     EXPECT_TRUE(json::parse(none.out)["media"].is_null());
 }
@@ -219,14 +220,14 @@ TEST_F(BadScenes, StopWithTheFileAndTheProblemAndExitWithOne) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.json);
         const ToolRun run =
-            springBoard(device, {"--scene", scene(c.json).string(), "--report", "-"});
+            runSpringBoard(device.root(), {"--scene", scene(c.json).string(), "--report", "-"});
         EXPECT_EQ(run.status, 1);
         EXPECT_THAT(run.err, HasSubstr("lumin springboard: " + c.problem));
         EXPECT_EQ(run.out, "") << "nothing is reported";
     }
 
     const ToolRun noScene =
-        springBoard(device, {"--scene", (folder.path() / "absent.json").string()});
+        runSpringBoard(device.root(), {"--scene", (folder.path() / "absent.json").string()});
     EXPECT_EQ(noScene.status, 1);
     EXPECT_THAT(noScene.err,
                 HasSubstr((folder.path() / "absent.json").string() + ": no such file"));
@@ -236,7 +237,7 @@ TEST_F(BadScenes, AnUnknownKeyIsWarnedAboutAndTheSceneStillShows) {
     const fs::path file = scene(
         R"({"notifications": [{"app": "com.apple.MobileSMS", "icon": "good.png", "sound": "ding"}],
             "clock": "12:00"})");
-    const ToolRun run = springBoard(device, {"--scene", file.string(), "--report", "-"});
+    const ToolRun run = runSpringBoard(device.root(), {"--scene", file.string(), "--report", "-"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_THAT(run.err, HasSubstr("lumin springboard: warning: " + file.string() +
                                    ": unknown key \"sound\" in notifications[0], ignored\n"));
@@ -265,8 +266,9 @@ TEST(SpringBoardCommand, DrawsThePhoneNamedByDevice) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const fs::path picture = outputs.path() / (c.name + ".png");
-        const ToolRun run = springBoard(
-            device, {"--device", c.name, "--scene", scene.string(), "--render", picture.string()});
+        const ToolRun run =
+            runSpringBoard(device.root(), {"--device", c.name, "--scene", scene.string(),
+                                           "--render", picture.string()});
         ASSERT_EQ(run.status, 0) << run.err;
         const lumin::graphics::ImageInfo size = pictureSize(picture);
         EXPECT_EQ(size.width, 2 * c.width);
@@ -279,8 +281,8 @@ TEST(SpringBoardCommand, TheSheetsPanelsAreDrawnForTheDevice) {
     TemporaryFolder outputs;
     const fs::path scene = outputs.write("empty.json", "{}");
     const fs::path sheet = outputs.path() / "sheet.png";
-    const ToolRun run = springBoard(
-        device, {"--device", "se2", "--scene", scene.string(), "--sheet", sheet.string()});
+    const ToolRun run = runSpringBoard(
+        device.root(), {"--device", "se2", "--scene", scene.string(), "--sheet", sheet.string()});
     ASSERT_EQ(run.status, 0) << run.err;
     // Two columns of two-page panels, 375 points a page, at the phone's 2 pixels a point.
     const double panelWidth = 2 * 375;
@@ -291,7 +293,7 @@ TEST(SpringBoardCommand, TheSheetsPanelsAreDrawnForTheDevice) {
 
 TEST(SpringBoardCommand, AnUnknownDeviceIsRefusedWithTheNamesToChooseFrom) {
     DeviceRootFixture device;
-    const ToolRun run = springBoard(device, {"--device", "iphone12", "--report", "-"});
+    const ToolRun run = runSpringBoard(device.root(), {"--device", "iphone12", "--report", "-"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "lumin springboard: unknown device iphone12: choose one of se2, 8, 8plus, "
                        "11, 11pro, 11promax\n");
@@ -309,8 +311,9 @@ TEST(SpringBoardScene, WithoutAWallpaperBothPagesAreOpaqueAndDarkUnderTheWhiteCl
     for (const auto& c : cases) {
         SCOPED_TRACE(c.device);
         const fs::path picture = outputs.path() / (c.device + ".png");
-        const ToolRun run = springBoard(device, {"--device", c.device, "--scene", scene.string(),
-                                                 "--render", picture.string()});
+        const ToolRun run =
+            runSpringBoard(device.root(), {"--device", c.device, "--scene", scene.string(),
+                                           "--render", picture.string()});
         ASSERT_EQ(run.status, 0) << run.err;
         lumin::Result<lumin::graphics::Bitmap> decoded = lumin::graphics::loadImageFile(picture);
         ASSERT_TRUE(decoded);
@@ -333,7 +336,8 @@ TEST(SpringBoardScene, WithoutAWallpaperBothPagesAreOpaqueAndDarkUnderTheWhiteCl
 TEST(SpringBoardScene, TheTodayViewsWidgetsKeepLuminsTintsInTheReport) {
     DeviceRootFixture device;
     device.writeSettings(DeviceRootFixture::settingsXml("<key>colorizeWidgets</key><true/>"));
-    const ToolRun run = springBoard(device, {"--scene", exampleScene.string(), "--report", "-"});
+    const ToolRun run =
+        runSpringBoard(device.root(), {"--scene", exampleScene.string(), "--report", "-"});
     ASSERT_EQ(run.status, 0) << run.err;
     const json report = json::parse(run.out);
     const json scene = json::parse(readFile(exampleScene));

@@ -27,18 +27,13 @@ using lumin::apps::sheetPanels;
 using lumin::graphics::Bitmap;
 using lumin::testing::DeviceRootFixture;
 using lumin::testing::readFile;
-using lumin::testing::runTool;
+using lumin::testing::runSpringBoard;
 using lumin::testing::TemporaryFolder;
 using lumin::testing::ToolRun;
 using nlohmann::json;
 using ::testing::HasSubstr;
 
 constexpr double screenScale = 3;
-
-ToolRun springBoard(const DeviceRootFixture& device, std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(), {"springboard", "--device-root", device.root().string()});
-    return runTool(arguments);
-}
 
 std::string bytesOf(const std::vector<std::uint8_t>& bytes) {
     return {bytes.begin(), bytes.end()};
@@ -99,7 +94,7 @@ TEST(SpringBoardSheet, EachPanelIsTheStandInsOwnPictureWithOrWithoutItsLibraries
     const fs::path scene = writeSmallScene(folder, "icon.png");
     const fs::path sheetFile = folder.path() / "sheet.png";
     const ToolRun run =
-        springBoard(device, {"--scene", scene.string(), "--sheet", sheetFile.string()});
+        runSpringBoard(device.root(), {"--scene", scene.string(), "--sheet", sheetFile.string()});
     ASSERT_EQ(run.status, 0) << run.err;
     // The libraries' panel's messages, passed on once.
     EXPECT_THAT(run.err, HasSubstr("loaded Lumin.dylib"));
@@ -117,7 +112,7 @@ TEST(SpringBoardSheet, EachPanelIsTheStandInsOwnPictureWithOrWithoutItsLibraries
         if (!panel.withLibraries) {
             arguments.push_back("--safe-mode");
         }
-        const ToolRun drawn = springBoard(device, arguments);
+        const ToolRun drawn = runSpringBoard(device.root(), arguments);
         ASSERT_EQ(drawn.status, 0) << panel.label << ": " << drawn.err;
         references.push_back(decodePicture(reference));
         sizes[index] = CGSizeMake(references.back().width() / screenScale,
@@ -152,8 +147,9 @@ TEST(SpringBoardSheet, SafeModeInjectsNoLibrarySoThePlattersKeepTheirOwnMaterial
     TemporaryFolder folder;
     const fs::path scene = writeSmallScene(folder, "icon.png");
     const ToolRun plain =
-        springBoard(device, {"--scene", scene.string(), "--safe-mode", "--report", "-"});
-    const ToolRun tinted = springBoard(device, {"--scene", scene.string(), "--report", "-"});
+        runSpringBoard(device.root(), {"--scene", scene.string(), "--safe-mode", "--report", "-"});
+    const ToolRun tinted =
+        runSpringBoard(device.root(), {"--scene", scene.string(), "--report", "-"});
     ASSERT_EQ(plain.status, 0) << plain.err;
     ASSERT_EQ(tinted.status, 0) << tinted.err;
     EXPECT_THAT(plain.err, HasSubstr("safe mode"));
@@ -245,7 +241,8 @@ TEST(SpringBoardSheet, APanelThatCannotBeDrawnFailsTheSheetWithItsProblemAndLeav
     ToolRun run;
     {
         const TemporaryFolderOfChildren children(temporary.path());
-        run = springBoard(device, {"--scene", scene.string(), "--sheet", sheetFile.string()});
+        run = runSpringBoard(device.root(),
+                             {"--scene", scene.string(), "--sheet", sheetFile.string()});
     }
     EXPECT_EQ(run.status, 1);
     EXPECT_THAT(run.err, HasSubstr((sceneFolder.path() / "missing-icon.png").string() +
@@ -313,7 +310,7 @@ TEST(SpringBoardSheet, RefusesWhatItCannotDraw) {
             }
         }
         SCOPED_TRACE(arguments[1]);
-        const ToolRun run = springBoard(device, arguments);
+        const ToolRun run = runSpringBoard(device.root(), arguments);
         EXPECT_EQ(run.status, 2) << run.err;
         EXPECT_THAT(run.err, HasSubstr(refused.named));
         EXPECT_TRUE(isEmpty(outputs.path()));

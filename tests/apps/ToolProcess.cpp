@@ -90,6 +90,11 @@ std::vector<std::string> linesOf(const std::string& text) {
     return lines;
 }
 
+ToolRun runSpringBoard(const fs::path& deviceRoot, std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), {"springboard", "--device-root", deviceRoot.string()});
+    return runTool(arguments);
+}
+
 ToolRun runTool(const std::vector<std::string>& arguments, const std::string& input) {
     TemporaryFolder outputs;
     const fs::path in = outputs.write("in", input);

@@ -42,6 +42,9 @@ struct ToolRun {
 // standard input.
 ToolRun runTool(const std::vector<std::string>& arguments, const std::string& input = {});
 
+// `lumin springboard --device-root ROOT ARGUMENTS...`, run to its end.
+ToolRun runSpringBoard(const std::filesystem::path& deviceRoot, std::vector<std::string> arguments);
+
 // The tool left running, its standard input a pipe that the test writes
 // lines to, its outputs collected in files. Destroying it stops the tool.
 class RunningTool {
